@@ -1,0 +1,27 @@
+# Entry points: `make run` builds everything and runs the main job, `make test` runs the test suite.
+# Both install the Debian packages they need first (scripts/setup.sh).
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup configure build test run clean
+
+all: build
+
+setup:
+	@./scripts/setup.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@./scripts/run.sh $(BUILD_DIR)
+
+clean:
+	@rm -rf $(BUILD_DIR)

@@ -1,0 +1,58 @@
+# The plug-in: one shared-code target (framework modules, processor, editor, artwork) that every
+# format, tool and test links, so what the tests exercise is what ships.
+
+juce_add_plugin(Tarnovell
+  PRODUCT_NAME "Tarnovell"
+  COMPANY_NAME "VELOR-AUDIO"
+  DESCRIPTION "Tarnovell"
+  VERSION 1.0.0
+  PLUGIN_MANUFACTURER_CODE Manu
+  PLUGIN_CODE Trnv
+  FORMATS Standalone
+  IS_SYNTH FALSE
+  NEEDS_MIDI_INPUT FALSE
+  NEEDS_MIDI_OUTPUT FALSE
+  IS_MIDI_EFFECT FALSE
+  EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+  COPY_PLUGIN_AFTER_BUILD FALSE)
+
+target_compile_definitions(Tarnovell
+  PUBLIC
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=1
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_JACK=1
+    JUCE_ALSA=1)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TARNOVELL_FLAC REQUIRED IMPORTED_TARGET flac)
+pkg_check_modules(TARNOVELL_ZLIB REQUIRED IMPORTED_TARGET zlib)
+
+target_link_libraries(Tarnovell
+  PRIVATE
+    juce::juce_audio_utils
+    juce::juce_audio_formats
+  PUBLIC
+    tarnovell_engine
+    PkgConfig::TARNOVELL_FLAC
+    PkgConfig::TARNOVELL_ZLIB
+    juce::juce_recommended_config_flags)
+
+# The framework's modules are plain include directories of the plug-in target; marking them as
+# system directories keeps our -Werror from firing on the framework's own headers.
+get_target_property(tarnovell_juce_modules_dir juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+target_include_directories(Tarnovell SYSTEM PRIVATE "${tarnovell_juce_modules_dir}")
+
+# Tools and tests link the shared code directly and need the framework's headers and settings
+# it was compiled with, as system includes so that our -Werror ignores the framework.
+target_include_directories(Tarnovell SYSTEM INTERFACE $<TARGET_PROPERTY:Tarnovell,INCLUDE_DIRECTORIES>)
+target_compile_definitions(Tarnovell INTERFACE $<TARGET_PROPERTY:Tarnovell,COMPILE_DEFINITIONS>)
+target_include_directories(Tarnovell PUBLIC "${PROJECT_SOURCE_DIR}/source")
+
+add_subdirectory("${PROJECT_SOURCE_DIR}/source/processor" "${PROJECT_BINARY_DIR}/source/processor")
+add_subdirectory("${PROJECT_SOURCE_DIR}/source/editor" "${PROJECT_BINARY_DIR}/source/editor")

@@ -1,0 +1,83 @@
+#include "processor/TarnovellAudioProcessor.h"
+
+#include "editor/TarnovellAudioProcessorEditor.h"
+
+namespace
+{
+constexpr int parameterVersionHint = 0;
+
+juce::AudioParameterFloat* makeAmountParameter (const juce::String& identifier, const juce::String& name)
+{
+    // The short constructor fixes two-decimal display text; the finer 0.001 grid is set afterwards
+    // so the value moves in thousandths while hosts still see two decimals.
+    auto* parameter = new juce::AudioParameterFloat (juce::ParameterID { identifier, parameterVersionHint },
+                                                     name, 0.0f, 1.0f, 0.0f);
+    parameter->range = juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f, 1.0f);
+    return parameter;
+}
+} // namespace
+
+TarnovellAudioProcessor::TarnovellAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      engine (std::make_unique<EnhancerEngine>())
+{
+    enableBottomParam = new juce::AudioParameterBool (juce::ParameterID { "tnEnableBottom", parameterVersionHint },
+                                                      "EnableBottom", true);
+    addParameter (enableBottomParam);
+
+    enableWarmParam = new juce::AudioParameterBool (juce::ParameterID { "tnEnableWarm", parameterVersionHint },
+                                                    "EnableWarm", false);
+    addParameter (enableWarmParam);
+
+    bottomParam = makeAmountParameter ("tnBottom", "Bottom");
+    addParameter (bottomParam);
+
+    warmParam = makeAmountParameter ("tnWarm", "Warm");
+    addParameter (warmParam);
+}
+
+TarnovellAudioProcessor::~TarnovellAudioProcessor()
+{
+    engine.reset();
+}
+
+const juce::String TarnovellAudioProcessor::getName() const { return "Tarnovell"; }
+
+void TarnovellAudioProcessor::releaseResources() {}
+
+double TarnovellAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool TarnovellAudioProcessor::acceptsMidi() const { return false; }
+bool TarnovellAudioProcessor::producesMidi() const { return false; }
+bool TarnovellAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* TarnovellAudioProcessor::createEditor()
+{
+    return new TarnovellAudioProcessorEditor (*this);
+}
+
+bool TarnovellAudioProcessor::hasEditor() const { return true; }
+
+int TarnovellAudioProcessor::getNumPrograms() { return 1; }
+int TarnovellAudioProcessor::getCurrentProgram() { return 0; }
+void TarnovellAudioProcessor::setCurrentProgram (int) {}
+const juce::String TarnovellAudioProcessor::getProgramName (int) { return {}; }
+void TarnovellAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool TarnovellAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mainOutput = layouts.getMainOutputChannelSet();
+
+    if (mainOutput != juce::AudioChannelSet::mono() && mainOutput != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == mainOutput;
+}
+
+bool TarnovellAudioProcessor::supportsDoublePrecisionProcessing() const { return true; }
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TarnovellAudioProcessor();
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "processor/TarnovellAudioProcessor.h"
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+Bytes blockFromXmlText (const std::string& text, int64_t lengthField = -1)
+{
+    Bytes block { 'V', 'C', '2', '!' };
+    const auto length = static_cast<uint32_t> (lengthField < 0 ? static_cast<int64_t> (text.size()) : lengthField);
+    for (int shift = 0; shift < 32; shift += 8)
+        block.push_back (static_cast<uint8_t> (length >> shift));
+    block.insert (block.end(), text.begin(), text.end());
+    block.push_back (0);
+    return block;
+}
+
+Bytes blockFromElement (const std::string& element)
+{
+    return blockFromXmlText (R"(<?xml version="1.0" encoding="UTF-8"?> )" + element);
+}
+
+Bytes save (TarnovellAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    const auto* bytes = static_cast<const uint8_t*> (block.getData());
+    return { bytes, bytes + block.getSize() };
+}
+
+void restore (TarnovellAudioProcessor& processor, const Bytes& block)
+{
+    processor.setStateInformation (block.data(), static_cast<int> (block.size()));
+}
+
+struct Values
+{
+    bool enableBottom;
+    bool enableWarm;
+    float bottom;
+    float warm;
+
+    bool operator== (const Values& other) const
+    {
+        // Grid values are computed in single precision, so 0.7 stored may differ from 0.7f in the last bit.
+        return enableBottom == other.enableBottom && enableWarm == other.enableWarm
+               && std::abs (bottom - other.bottom) < 1e-6f && std::abs (warm - other.warm) < 1e-6f;
+    }
+};
+
+std::ostream& operator<< (std::ostream& out, const Values& v)
+{
+    return out << "{" << v.enableBottom << ", " << v.enableWarm << ", " << v.bottom << ", " << v.warm << "}";
+}
+
+Values valuesOf (TarnovellAudioProcessor& p)
+{
+    return { p.enableBottomParam->get(), p.enableWarmParam->get(), p.bottomParam->get(), p.warmParam->get() };
+}
+
+// A non-default starting point, so that "nothing changed" and "reset to defaults" differ.
+void setChanged (TarnovellAudioProcessor& p)
+{
+    p.enableBottomParam->setValueNotifyingHost (0.0f);
+    p.enableWarmParam->setValueNotifyingHost (1.0f);
+    p.bottomParam->setValueNotifyingHost (0.7f);
+    p.warmParam->setValueNotifyingHost (0.3f);
+}
+
+const Values changed { false, true, 0.7f, 0.3f };
+const Values defaults { true, false, 0.0f, 0.0f };
+} // namespace
+
+TEST (StateBlock, DefaultBlockIsByteExact)
+{
+    TarnovellAudioProcessor processor;
+    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?> )"
+                            R"(<MYPLUGINSETTINGS tnEnableBottom="1" tnEnableWarm="0" tnBottom="0.0" tnWarm="0.0"/>)";
+
+    const auto block = save (processor);
+
+    ASSERT_EQ (block.size(), xml.size() + 9);
+    EXPECT_EQ (Bytes (block.begin(), block.begin() + 4), (Bytes { 0x56, 0x43, 0x32, 0x21 }));
+    const auto length = static_cast<uint32_t> (block[4]) | static_cast<uint32_t> (block[5]) << 8
+                        | static_cast<uint32_t> (block[6]) << 16 | static_cast<uint32_t> (block[7]) << 24;
+    EXPECT_EQ (length, xml.size());
+    EXPECT_EQ (std::string (block.begin() + 8, block.end() - 1), xml);
+    EXPECT_EQ (block.back(), 0);
+}
+
+TEST (StateBlock, AmountsAreWrittenWithTheDigitsOfTheirDoubleWidening)
+{
+    TarnovellAudioProcessor processor;
+    processor.enableWarmParam->setValueNotifyingHost (1.0f);
+    processor.bottomParam->setValueNotifyingHost (0.123f);
+    processor.warmParam->setValueNotifyingHost (0.5f);
+
+    const auto block = save (processor);
+    const std::string text (block.begin() + 8, block.end() - 1);
+
+    EXPECT_NE (text.find (R"(<MYPLUGINSETTINGS tnEnableBottom="1" tnEnableWarm="1" tnBottom="0.1230000033974648" tnWarm="0.5"/>)"),
+               std::string::npos)
+        << text;
+}
+
+TEST (StateBlock, RestoreRules)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes block;
+        Values expected;
+    };
+
+    const auto full = R"(<MYPLUGINSETTINGS tnEnableBottom="1" tnEnableWarm="0" tnBottom="0.25" tnWarm="0.5"/>)";
+    auto wrongMagic = blockFromElement (full);
+    wrongMagic[3] = '?';
+
+    const Case cases[] = {
+        { "a complete block", blockFromElement (full), { true, false, 0.25f, 0.5f } },
+        { "the tag in lower case", blockFromElement (R"(<mypluginsettings tnEnableBottom="1" tnBottom="0.25"/>)"), { true, true, 0.25f, 0.3f } },
+        { "only Warm", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5"/>)"), { false, true, 0.7f, 0.5f } },
+        { "a switch written as 2", blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="2"/>)"), { true, true, 0.7f, 0.3f } },
+        { "a switch written as abc", blockFromElement (R"(<MYPLUGINSETTINGS tnEnableWarm="abc"/>)"), { false, false, 0.7f, 0.3f } },
+        { "an amount between grid steps", blockFromElement (R"(<MYPLUGINSETTINGS tnBottom="0.12345"/>)"), { false, true, 0.123f, 0.3f } },
+        { "an amount far above the range", blockFromElement (R"(<MYPLUGINSETTINGS tnBottom="1e3"/>)"), { false, true, 1.0f, 0.3f } },
+        { "an amount below the range", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="-1"/>)"), { false, true, 0.7f, 0.0f } },
+        { "an amount that is not a number", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="abc"/>)"), { false, true, 0.7f, 0.0f } },
+        { "an amount that reads as not-a-number", blockFromElement (R"(<MYPLUGINSETTINGS tnBottom="nan" tnWarm="0.5"/>)"), { false, true, 0.7f, 0.5f } },
+        { "a switch that reads as not-a-number", blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="nan"/>)"), { true, true, 0.7f, 0.3f } },
+        { "extra attributes and children", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5" other="9"><CHILD tnBottom="0.1"/></MYPLUGINSETTINGS>)"), { false, true, 0.7f, 0.5f } },
+        { "wrong magic", wrongMagic, changed },
+        { "length 0", blockFromXmlText (full, 0), changed },
+        { "negative length", blockFromXmlText (full, 0x80000010), changed },
+        { "length beyond the data, complete XML", blockFromXmlText (full, 100000), { true, false, 0.25f, 0.5f } },
+        { "length beyond the data, cut in the start tag", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.5")", 100000), changed },
+        { "length beyond the data, cut in a value", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.)", 100000), changed },
+        { "length beyond the data, root never closed", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.5"><CHILD/>)", 100000), changed },
+        { "not XML", blockFromXmlText ("this is not xml at all"), changed },
+        { "another root tag", blockFromElement (R"(<OTHERPLUGIN tnWarm="0.5"/>)"), changed },
+        { "eight bytes only", Bytes { 'V', 'C', '2', '!', 1, 0, 0, 0 }, changed },
+        { "empty", Bytes {}, changed },
+    };
+
+    for (const auto& c : cases)
+    {
+        TarnovellAudioProcessor processor;
+        setChanged (processor);
+        restore (processor, c.block);
+        EXPECT_EQ (valuesOf (processor), c.expected) << c.what;
+    }
+
+    TarnovellAudioProcessor processor;
+    setChanged (processor);
+    processor.setStateInformation (nullptr, 0);
+    processor.setStateInformation (nullptr, 64);
+    EXPECT_EQ (valuesOf (processor), changed) << "null data";
+}
+
+TEST (StateBlock, RestoreNotifiesAmountsEvenWhenUnchangedButSwitchesOnlyOnChange)
+{
+    struct Recorder : juce::AudioProcessorListener
+    {
+        std::vector<int> indices;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { indices.push_back (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    };
+
+    TarnovellAudioProcessor processor;
+    Recorder recorder;
+    processor.addListener (&recorder);
+
+    restore (processor, save (processor));
+    EXPECT_EQ (recorder.indices, (std::vector<int> { 2, 3 }));
+
+    processor.removeListener (&recorder);
+}
+
+TEST (StateBlock, SaveRestoreSaveKeepsTheFourValues)
+{
+    TarnovellAudioProcessor source;
+    source.enableBottomParam->setValueNotifyingHost (0.0f);
+    source.enableWarmParam->setValueNotifyingHost (1.0f);
+    source.bottomParam->setValueNotifyingHost (0.123f);
+    source.warmParam->setValueNotifyingHost (0.999f);
+    const auto first = save (source);
+
+    TarnovellAudioProcessor target;
+    setChanged (target);
+    target.bottomParam->setValueNotifyingHost (0.9f);
+    restore (target, first);
+
+    EXPECT_EQ (valuesOf (target), valuesOf (source));
+    EXPECT_EQ (save (target), first);
+
+    TarnovellAudioProcessor fresh;
+    setChanged (fresh);
+    TarnovellAudioProcessor defaultsSource;
+    restore (fresh, save (defaultsSource));
+    EXPECT_EQ (valuesOf (fresh), defaults);
+}
+
+TEST (StateBlock, ArbitraryBytesNeverCrashAndLeaveOnlyLegalValues)
+{
+    std::mt19937 random (20261214);
+    TarnovellAudioProcessor processor;
+    setChanged (processor);
+    const auto valid = blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="1" tnEnableWarm="0" tnBottom="0.25" tnWarm="0.5"/>)");
+
+    for (int round = 0; round < 3000; ++round)
+    {
+        auto block = valid;
+        const auto kind = round % 3;
+
+        if (kind == 0)
+        {
+            block.resize (random() % 64);
+            for (auto& byte : block)
+                byte = static_cast<uint8_t> (random());
+        }
+        else if (kind == 1)
+        {
+            for (int flips = 0; flips < 4; ++flips)
+                block[random() % block.size()] = static_cast<uint8_t> (random());
+        }
+        else
+        {
+            block.resize (random() % block.size());
+        }
+
+        restore (processor, block);
+
+        for (auto* amount : { processor.bottomParam, processor.warmParam })
+        {
+            const auto value = amount->get();
+            ASSERT_TRUE (value >= 0.0f && value <= 1.0f) << round;
+            ASSERT_FLOAT_EQ (value, std::round (value * 1000.0f) / 1000.0f) << round;
+        }
+    }
+}
