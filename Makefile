@@ -4,6 +4,10 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
+# Lets separate build folders and fresh clones share compiled framework modules through ccache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
 .PHONY: all setup configure build test run clean
 
 all: build
