@@ -7,9 +7,11 @@ namespace
 // Inputs this small carry no audible signal but would seed denormal tails in the filters.
 constexpr double inputFlushThreshold = 1e-8;
 
-double flushTiny (double sample) noexcept
+// A NaN or infinity from the host would stay in the filter histories and envelopes until the next
+// prepareToPlay, so it enters as silence like the tiny values do.
+double sanitiseInput (double sample) noexcept
 {
-    return std::abs (sample) < inputFlushThreshold ? 0.0 : sample;
+    return std::isfinite (sample) && std::abs (sample) >= inputFlushThreshold ? sample : 0.0;
 }
 } // namespace
 
@@ -47,8 +49,8 @@ void TarnovellAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, j
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto left = flushTiny (leftIn[i]);
-        const auto right = flushTiny (rightIn[i]);
+        const auto left = sanitiseInput (leftIn[i]);
+        const auto right = sanitiseInput (rightIn[i]);
 
         engine->processSample (left, right, leftOut + i, rightOut + i, sampleRate,
                                static_cast<double> (bottomParam->get()),
