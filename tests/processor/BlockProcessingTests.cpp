@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProcessorHarness.h"
+#include "support/ProcessorHarness.h"
 
 #include <cmath>
 #include <limits>
