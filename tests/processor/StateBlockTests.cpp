@@ -146,6 +146,9 @@ TEST (StateBlock, RestoreRules)
         { "length beyond the data, root never closed", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.5"><CHILD/>)", 100000), changed },
         { "not XML", blockFromXmlText ("this is not xml at all"), changed },
         { "another root tag", blockFromElement (R"(<OTHERPLUGIN tnWarm="0.5"/>)"), changed },
+        // Entities never expand into a number here: the value reads as non-numeric, and nothing hangs.
+        { "an entity that refers to itself", blockFromXmlText (R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS [<!ENTITY x "&x;">]><MYPLUGINSETTINGS tnWarm="&x;"/>)"), { false, true, 0.7f, 0.0f } },
+        { "entities that multiply", blockFromXmlText (R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS [<!ENTITY a "0.5"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"><!ENTITY f "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;"><!ENTITY g "&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;">]><MYPLUGINSETTINGS tnWarm="&g;"/>)"), { false, true, 0.7f, 0.0f } },
         { "eight bytes only", Bytes { 'V', 'C', '2', '!', 1, 0, 0, 0 }, changed },
         { "empty", Bytes {}, changed },
     };
