@@ -7,6 +7,8 @@
 #include "processor/TarnovellAudioProcessor.h"
 
 #include <cmath>
+#include <iostream>
+#include <map>
 
 namespace
 {
@@ -85,10 +87,45 @@ BENCHMARK (bareEngineLoop);
 BENCHMARK (processBlock<double>);
 BENCHMARK (processBlock<float>);
 
+namespace
+{
+// Prints the usual table, then each processBlock time as a ratio of the bare engine loop's.
+class OverheadReporter : public benchmark::ConsoleReporter
+{
+public:
+    OverheadReporter() : ConsoleReporter (OO_Tabular) {}
+
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto bare = cpuTimes.find ("bareEngineLoop");
+        if (bare == cpuTimes.end())
+            return;
+
+        for (const auto& [name, time] : cpuTimes)
+            if (name != bare->first)
+                std::cout << name << ": " << time / bare->second << "x the bare engine loop ("
+                          << (time / bare->second - 1.0) * 100.0 << "% shell overhead)\n";
+    }
+
+private:
+    std::map<std::string, double> cpuTimes;
+};
+} // namespace
+
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI framework;
     benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    OverheadReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
 }
