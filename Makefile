@@ -29,3 +29,11 @@ run: build
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+# Builds the VST 2 plug-in and copies it to ~/.vst, where Linux hosts look for a user's plug-ins.
+.PHONY: install-user
+install-user: configure
+	@cmake --build $(BUILD_DIR) --target Tarnovell_VST -j $(JOBS)
+	@mkdir -p $(HOME)/.vst
+	@cp $(BUILD_DIR)/Tarnovell_artefacts/Release/VST/Tarnovell.so $(HOME)/.vst/Tarnovell.so
+	@echo "Installed $(HOME)/.vst/Tarnovell.so"

@@ -15,6 +15,8 @@ packages=(
   xvfb xauth xdotool imagemagick fonts-dejavu-core
   # third-party hosts that scan the VST 2 plug-in, and audio tools for the renderer's checks
   ardour qtractor sox
+  # VST 2 plug-ins built by others, which our VST 2 interface layer is checked against
+  zam-plugins lsp-plugins-vst
 )
 
 missing=()

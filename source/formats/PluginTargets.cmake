@@ -1,6 +1,9 @@
 # The plug-in: one shared-code target (framework modules, processor, editor, artwork) that every
 # format, tool and test links, so what the tests exercise is what ships.
 
+# The VST 2.4 interface is our own layer (two headers), in place of the vendor's development kit.
+juce_set_vst2_sdk_path("${PROJECT_SOURCE_DIR}/source/formats/vst2")
+
 juce_add_plugin(Tarnovell
   PRODUCT_NAME "Tarnovell"
   COMPANY_NAME "VELOR-AUDIO"
@@ -8,7 +11,8 @@ juce_add_plugin(Tarnovell
   VERSION 1.0.0
   PLUGIN_MANUFACTURER_CODE Manu
   PLUGIN_CODE Trnv
-  FORMATS Standalone
+  FORMATS Standalone VST
+  VST2_CATEGORY kPlugCategMastering
   IS_SYNTH FALSE
   NEEDS_MIDI_INPUT FALSE
   NEEDS_MIDI_OUTPUT FALSE
@@ -51,8 +55,12 @@ target_include_directories(Tarnovell SYSTEM PRIVATE "${tarnovell_juce_modules_di
 # Tools and tests link the shared code directly and need the framework's headers and settings
 # it was compiled with, as system includes so that our -Werror ignores the framework.
 target_include_directories(Tarnovell SYSTEM INTERFACE $<TARGET_PROPERTY:Tarnovell,INCLUDE_DIRECTORIES>)
-target_compile_definitions(Tarnovell INTERFACE $<TARGET_PROPERTY:Tarnovell,COMPILE_DEFINITIONS>)
+# The format switches (JucePlugin_Build_*) stay private: each format's wrapper target sets its own,
+# and the shared code's would switch on the other formats' wrappers inside it.
+target_compile_definitions(Tarnovell INTERFACE
+  $<FILTER:$<TARGET_PROPERTY:Tarnovell,COMPILE_DEFINITIONS>,EXCLUDE,^JucePlugin_Build_>)
 target_include_directories(Tarnovell PUBLIC "${PROJECT_SOURCE_DIR}/source")
 
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/processor" "${PROJECT_BINARY_DIR}/source/processor")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/editor" "${PROJECT_BINARY_DIR}/source/editor")
+add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst2" "${PROJECT_BINARY_DIR}/source/formats/vst2")
