@@ -1,17 +1,241 @@
 #include "editor/TarnovellAudioProcessorEditor.h"
 
+#include "editor/EmbeddedImages.h"
 #include "processor/TarnovellAudioProcessor.h"
 
-TarnovellAudioProcessorEditor::TarnovellAudioProcessorEditor (TarnovellAudioProcessor& ownerProcessor)
-    : juce::AudioProcessorEditor (ownerProcessor)
+namespace
 {
-    setSize (438, 600);
-    setResizable (false, false);
+constexpr int editorWidth = 438;
+constexpr int editorHeight = 600;
+constexpr int refreshIntervalMs = 50;
+
+// A vertical drag of this many pixels covers the whole range.
+constexpr int faderDragPixelsForFullRange = 300;
+
+const juce::Rectangle<float> bottomReadoutBox{105.0f, 490.0f, 50.0f, 10.0f};
+const juce::Rectangle<float> warmReadoutBox{286.0f, 490.0f, 50.0f, 10.0f};
+const juce::Colour readoutColour{0xFFF5F5F5};
+constexpr float readoutFontHeight = 20.0f;
+
+// Shows only when the background cannot be decoded.
+const juce::Colour missingArtworkGrey{0xFF555555};
+
+// Parameter names are limited like a host limits them, then compared exactly.
+constexpr int parameterNameLength = 100;
+
+template <typename ParameterType>
+ParameterType* findParameterNamed (const juce::AudioProcessor& processor, const juce::String& componentName)
+{
+    for (auto* parameter : processor.getParameters())
+        if (parameter->getName (parameterNameLength) == componentName)
+            return dynamic_cast<ParameterType*> (parameter);
+
+    return nullptr;
 }
 
-TarnovellAudioProcessorEditor::~TarnovellAudioProcessorEditor() = default;
+// The stored value, not a rounded state: a switch automated to 0.7 reads as on.
+bool isOn (const juce::AudioProcessorParameter& parameter) { return parameter.getValue() >= 0.5f; }
+} // namespace
+
+TarnovellAudioProcessorEditor::TarnovellAudioProcessorEditor (TarnovellAudioProcessor& ownerProcessor)
+    : juce::AudioProcessorEditor (ownerProcessor), pluginProcessor (ownerProcessor)
+{
+    // The controls are created in the processor's parameter order, which fixes their order as children.
+    for (auto* parameter : pluginProcessor.getParameters())
+    {
+        const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+
+        if (withId == nullptr)
+            continue;
+
+        const auto& identifier = withId->paramID;
+        const auto name = parameter->getName (parameterNameLength);
+        const bool isFloat = dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr;
+        const bool isBool = dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr;
+
+        if (isFloat && identifier == "tnBottom")
+            addFader (bottomSlider, name, bottomSliderLookAndFeel);
+        else if (isFloat && identifier == "tnWarm")
+            addFader (warmSlider, name, warmSliderLookAndFeel);
+        else if (isBool && identifier == "tnEnableBottom")
+            addSwitch (enableBottomButton, name, enableBottomLookAndFeel);
+        else if (isBool && identifier == "tnEnableWarm")
+            addSwitch (enableWarmButton, name, enableWarmLookAndFeel);
+    }
+
+    addAndMakeVisible (notificationButton);
+    notificationButton.setLookAndFeel (&notificationLookAndFeel);
+    notificationButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    notificationButton.setToggleState (true, juce::dontSendNotification);
+    notificationButton.addListener (this);
+    notificationButton.setVisible (false);
+
+    // Never shown (the look-and-feel draws the badge), but an image button paints only while it
+    // holds a valid image. Threshold 0 makes the whole box clickable.
+    const auto badgeImage = EmbeddedImages::bottomSwitchOnImage();
+    notificationButton.setImages (false, false, true, badgeImage, 1.0f, juce::Colours::transparentBlack, badgeImage,
+                                  1.0f, juce::Colours::transparentBlack, badgeImage, 1.0f,
+                                  juce::Colours::transparentBlack, 0.0f);
+
+    // No images and no look-and-feel: the nameplate of the background shows through.
+    logoButton.setName ("logo");
+    addAndMakeVisible (logoButton);
+    logoButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    logoButton.addListener (this);
+
+    setSize (editorWidth, editorHeight);
+    startTimer (refreshIntervalMs);
+}
+
+TarnovellAudioProcessorEditor::~TarnovellAudioProcessorEditor()
+{
+    // No control may refer to a look-and-feel while it is destroyed.
+    for (auto* control :
+         {static_cast<juce::Component*> (enableBottomButton.get()),
+          static_cast<juce::Component*> (enableWarmButton.get()), static_cast<juce::Component*> (bottomSlider.get()),
+          static_cast<juce::Component*> (warmSlider.get()), static_cast<juce::Component*> (&notificationButton)})
+        if (control != nullptr)
+            control->setLookAndFeel (nullptr);
+
+    aboutWindow.reset();
+    updatePrompt.reset();
+}
+
+void TarnovellAudioProcessorEditor::addFader (std::unique_ptr<juce::Slider>& fader, const juce::String& parameterName,
+                                              juce::LookAndFeel& controlLookAndFeel)
+{
+    fader = std::make_unique<juce::Slider>();
+    fader->setName (parameterName);
+    addAndMakeVisible (*fader);
+    fader->setSliderStyle (juce::Slider::LinearVertical);
+    fader->addListener (this);
+    fader->setRange (0.0, 1.0, 0.001);
+    fader->setMouseDragSensitivity (faderDragPixelsForFullRange);
+    fader->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    fader->setDoubleClickReturnValue (true, 0.0);
+    fader->setSliderSnapsToMousePosition (false);
+    fader->setLookAndFeel (&controlLookAndFeel);
+}
+
+void TarnovellAudioProcessorEditor::addSwitch (std::unique_ptr<juce::ToggleButton>& toggle,
+                                               const juce::String& parameterName, juce::LookAndFeel& controlLookAndFeel)
+{
+    toggle = std::make_unique<juce::ToggleButton>();
+    toggle->setName (parameterName);
+    addAndMakeVisible (*toggle);
+    toggle->setToggleState (true, juce::dontSendNotification);
+    toggle->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    toggle->addListener (this);
+    toggle->setLookAndFeel (&controlLookAndFeel);
+}
+
+void TarnovellAudioProcessorEditor::resized()
+{
+    enableBottomButton->setBounds (87, 59, 83, 83);
+    enableWarmButton->setBounds (268, 59, 83, 83);
+    logoButton.setBounds (99, 518, 240, 58);
+    bottomSlider->setBounds (89, 147, 79, 315);
+    warmSlider->setBounds (270, 147, 79, 315);
+    notificationButton.setBounds (408, 6, 24, 24);
+}
 
 void TarnovellAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::grey);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.fillAll (missingArtworkGrey);
+    g.setOpacity (1.0f);
+    g.drawImage (EmbeddedImages::backgroundImage(), 0, 0, editorWidth, editorHeight, 0, 0, editorWidth, editorHeight);
+
+    paintReadout (g, *bottomSlider, bottomReadoutBox);
+    paintReadout (g, *warmSlider, warmReadoutBox);
+}
+
+void TarnovellAudioProcessorEditor::paintReadout (juce::Graphics& g, const juce::Slider& fader,
+                                                  juce::Rectangle<float> box) const
+{
+    g.setFont (g.getCurrentFont().withHeight (readoutFontHeight));
+    g.setColour (readoutColour);
+
+    // Truncated, not rounded: the fader's 0.29 reads 28. "100 %" is wider than the 50-pixel box in
+    // this font; shortening it would read "100...", so the text may run past the box's left edge.
+    const auto percent = static_cast<int> (fader.getValue() * 100.0);
+    g.drawText (juce::String (percent) + " %", box, juce::Justification::centredRight, false);
+}
+
+void TarnovellAudioProcessorEditor::timerCallback()
+{
+    refreshControlsFromParameters();
+
+    if (isShowing())
+    {
+        notificationButton.setVisible (newVersionAvailable.load());
+        repaint();
+    }
+}
+
+void TarnovellAudioProcessorEditor::refreshControlsFromParameters()
+{
+    enableBottomButton->setToggleState (isOn (*pluginProcessor.enableBottomParam), juce::dontSendNotification);
+    enableWarmButton->setToggleState (isOn (*pluginProcessor.enableWarmParam), juce::dontSendNotification);
+    bottomSlider->setValue (static_cast<double> (pluginProcessor.bottomParam->get()), juce::dontSendNotification);
+    warmSlider->setValue (static_cast<double> (pluginProcessor.warmParam->get()), juce::dontSendNotification);
+}
+
+juce::AudioParameterFloat* TarnovellAudioProcessorEditor::findParameterForSlider (const juce::Slider& fader) const
+{
+    return findParameterNamed<juce::AudioParameterFloat> (pluginProcessor, fader.getName());
+}
+
+juce::AudioParameterBool* TarnovellAudioProcessorEditor::findParameterForButton (const juce::Button& button) const
+{
+    return findParameterNamed<juce::AudioParameterBool> (pluginProcessor, button.getName());
+}
+
+void TarnovellAudioProcessorEditor::sliderDragStarted (juce::Slider* fader)
+{
+    if (auto* parameter = findParameterForSlider (*fader))
+        parameter->beginChangeGesture();
+}
+
+void TarnovellAudioProcessorEditor::sliderDragEnded (juce::Slider* fader)
+{
+    if (auto* parameter = findParameterForSlider (*fader))
+        parameter->endChangeGesture();
+}
+
+void TarnovellAudioProcessorEditor::sliderValueChanged (juce::Slider* fader)
+{
+    auto* parameter = findParameterForSlider (*fader);
+
+    if (parameter == nullptr || (fader != bottomSlider.get() && fader != warmSlider.get()))
+        return;
+
+    const auto value = static_cast<float> (fader->getValue());
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void TarnovellAudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    if (button == &logoButton || button == &notificationButton)
+        showProductInfo();
+    else if (button == enableBottomButton.get() || button == enableWarmButton.get())
+        writeSwitchToParameter (*button);
+}
+
+void TarnovellAudioProcessorEditor::writeSwitchToParameter (juce::Button& button)
+{
+    auto* parameter = findParameterForButton (button);
+
+    if (parameter == nullptr)
+        return;
+
+    // The button has already flipped its state when the click is reported.
+    const bool shouldBeOn = button.getToggleState();
+
+    parameter->beginChangeGesture();
+
+    if (shouldBeOn != isOn (*parameter))
+        parameter->setValueNotifyingHost (shouldBeOn ? 1.0f : 0.0f);
+
+    parameter->endChangeGesture();
 }

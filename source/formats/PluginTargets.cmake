@@ -63,4 +63,5 @@ target_include_directories(Tarnovell PUBLIC "${PROJECT_SOURCE_DIR}/source")
 
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/processor" "${PROJECT_BINARY_DIR}/source/processor")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/editor" "${PROJECT_BINARY_DIR}/source/editor")
+add_subdirectory("${PROJECT_SOURCE_DIR}/resources" "${PROJECT_BINARY_DIR}/resources")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst2" "${PROJECT_BINARY_DIR}/source/formats/vst2")
