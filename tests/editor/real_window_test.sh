@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The Standalone application in a real X window: its own Xvfb (no display or sound card needed),
+# a screenshot checked against the editor painted without a window, then one real mouse click on
+# the Warm switch and the knob picture turning to on.
+#   real_window_test.sh STANDALONE REFERENCE_SNAPSHOT_TOOL FIND_PICTURE_TOOL
+set -euo pipefail
+
+standalone=$1
+reference_tool=$2
+find_tool=$3
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+# Ends one of the processes this script started: politely, then for sure.
+stop() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  stop "$app_pid"
+  stop "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -20 >&2
+  exit 1
+}
+
+# Our own server on the first free display; it writes the display number when it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+
+export DISPLAY=":$(cat "$work/display")"
+# A fresh home keeps the application's saved settings out of the test; no JACK server is started.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" JACK_NO_START_SERVER=1
+mkdir -p "$HOME"
+
+# What the editor must look like: default parameters, then with Warm switched on.
+"$reference_tool" "$work/warm-off.png" 0 0 1 0
+"$reference_tool" "$work/warm-on.png" 0 0 1 1
+
+"$standalone" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tarnovell$' | head -n 1) \
+  || fail "no Tarnovell window appeared"
+
+# Finds the editor on a fresh screenshot and prints its top-left corner; it may sit below the
+# application's title bar and its "Audio input is muted" notice.
+locate_editor() {
+  import -window root "$work/shot.png"
+  "$find_tool" "$work/shot.png" "$1"
+}
+
+# Waits until the window shows exactly the given picture (the editor repaints every 50 ms).
+wait_for_picture() {
+  local expected=$1 position=""
+  for _ in $(seq 100); do
+    if position=$(locate_editor "$expected") \
+      && [ "$(differing_pixels "$position" "$expected" 0 0 438 600)" = 0 ]; then
+      echo "$position"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Number of pixels of the given editor area that differ between the screenshot and the picture.
+differing_pixels() {
+  local position=$1 expected=$2 x=$3 y=$4 w=$5 h=$6
+  local left=${position% *} top=${position#* }
+  convert "$work/shot.png" -crop "${w}x${h}+$((left + x))+$((top + y))" +repage "$work/shot-area.png"
+  convert "$expected" -crop "${w}x${h}+${x}+${y}" +repage "$work/expected-area.png"
+  compare -metric AE "$work/shot-area.png" "$work/expected-area.png" null: 2>&1 || true
+}
+
+check_landmarks() {
+  local position=$1 expected=$2 landmark area count
+  while IFS='|' read -r landmark area; do
+    # shellcheck disable=SC2086
+    count=$(differing_pixels "$position" "$expected" $area)
+    [ "$count" = 0 ] || fail "$landmark differs in $count pixels"
+    echo "  ok: $landmark"
+  done <<'LANDMARKS'
+top strip with connectors|0 0 438 40
+off and on legends with dots|75 59 290 13
+Bottom switch knob|87 59 83 83
+Warm switch knob|268 59 83 83
+Bottom slot, groove and cap|89 147 79 318
+Warm slot, groove and cap|270 147 79 318
+scale dots|78 190 10 235
+speaker bracket and legend|352 195 30 145
+valve|185 195 70 250
+bottom and warm legends|89 468 260 16
+readouts|90 482 260 28
+nameplate|99 518 240 58
+whole editor|0 0 438 600
+LANDMARKS
+}
+
+echo "window $window: editor with Warm off"
+position=$(wait_for_picture "$work/warm-off.png") || fail "the window never showed the editor as painted headless"
+check_landmarks "$position" "$work/warm-off.png"
+
+# One real click in the middle of the Warm switch.
+left=${position% *}
+top=${position#* }
+xdotool mousemove --sync $((left + 268 + 41)) $((top + 59 + 41)) click 1
+
+echo "clicked the Warm switch: editor with Warm on"
+position=$(wait_for_picture "$work/warm-on.png") || fail "the Warm knob did not turn to on after the click"
+check_landmarks "$position" "$work/warm-on.png"
+
+[ "$(differing_pixels "$position" "$work/warm-off.png" 268 59 83 83)" != 0 ] \
+  || fail "the Warm knob looks the same before and after the click"
+echo "PASS"
