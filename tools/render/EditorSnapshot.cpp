@@ -1,5 +1,6 @@
 #include "EditorSnapshot.h"
 
+#include "AudioFiles.h"
 #include "editor/TarnovellAudioProcessorEditor.h"
 #include "processor/TarnovellAudioProcessor.h"
 
@@ -8,30 +9,14 @@ bool writeEditorSnapshot (TarnovellAudioProcessor& processor, const juce::File& 
     juce::Image snapshot;
 
     {
-        // Painted off screen: no window, no display needed. The controls are brought to the
-        // parameters' values first, as the editor's first timer tick would.
+        // Painted off screen, so no display is needed. An editor of its own, not the processor's
+        // active one, which a host may be showing. The controls take the parameters' values first,
+        // as the editor's first timer tick would.
         TarnovellAudioProcessorEditor editor (processor);
         editor.refreshControlsFromParameters();
-        snapshot =
-            editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f).convertedToFormat (juce::Image::RGB);
+        snapshot = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f)
+                       .convertedToFormat (juce::Image::RGB);
     }
 
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-
-    if (out.failedToOpen())
-    {
-        error = "cannot write " + file.getFullPathName() + ": " + out.getStatus().getErrorMessage();
-        return false;
-    }
-
-    juce::PNGImageFormat png;
-
-    if (!png.writeImageToStream (snapshot, out))
-    {
-        error = "cannot encode the snapshot as PNG into " + file.getFullPathName();
-        return false;
-    }
-
-    return true;
+    return writePngAtomically (snapshot, file, error);
 }
