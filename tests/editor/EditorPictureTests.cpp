@@ -263,3 +263,62 @@ TEST (Snapshot, ReportsAFileThatCannotBeWritten)
     EXPECT_TRUE (error.contains ("/nonexistent-folder/editor.png"));
 }
 } // namespace
+
+namespace
+{
+juce::ImageButton& badgeOf (juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* button = dynamic_cast<juce::ImageButton*> (child); button != nullptr && button->getName() != "logo")
+            return *button;
+
+    throw std::runtime_error ("no badge");
+}
+
+TEST (Window, FixedSizeWithTheBadgeHiddenUntilAVersionIsKnown)
+{
+    TarnovellAudioProcessor processor;
+    TarnovellAudioProcessorEditor editor (processor);
+    editor.timerCallback();
+
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (438, 600));
+    EXPECT_FALSE (editor.isResizable());
+    EXPECT_FALSE (badgeOf (editor).isVisible());
+    EXPECT_EQ (childNamed (editor, "logo").getBounds(), juce::Rectangle<int> (99, 518, 240, 58));
+}
+
+// The badge: a red disc of 24 pixels with a white exclamation mark, drawn only while the button
+// holds a valid image.
+TEST (Window, BadgeIsARedDiscWithAWhiteExclamationMark)
+{
+    struct Case
+    {
+        bool imageDamaged;
+        juce::Point<int> pixel;
+        juce::Colour expected;
+    };
+
+    const auto red = juce::Colour (0xFFFF0000), white = juce::Colour (0xFFFFFFFF);
+
+    for (auto check : {Case{false, {12, 1}, red}, Case{false, {3, 12}, red}, Case{false, {11, 5}, white},
+                       Case{false, {12, 12}, white}, Case{false, {11, 15}, red}, Case{false, {12, 19}, white},
+                       Case{false, {12, 22}, red}, Case{false, {0, 0}, juce::Colours::transparentBlack},
+                       Case{true, {12, 12}, juce::Colours::transparentBlack}})
+    {
+        SCOPED_TRACE (check.pixel.toString());
+        TarnovellAudioProcessor processor;
+        std::optional<ScopedUndecodableImage> damage;
+
+        if (check.imageDamaged)
+            damage.emplace (TarnovellArtwork::bottomSwitchOnImage_png, TarnovellArtwork::bottomSwitchOnImage_pngSize);
+
+        TarnovellAudioProcessorEditor editor (processor);
+        auto& badge = badgeOf (editor);
+        EXPECT_EQ (badge.getBounds(), juce::Rectangle<int> (408, 6, 24, 24));
+        badge.setVisible (true);
+
+        const auto picture = badge.createComponentSnapshot (badge.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ (picture.getPixelAt (check.pixel.x, check.pixel.y).getARGB(), check.expected.getARGB());
+    }
+}
+} // namespace
