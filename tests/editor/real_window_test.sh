@@ -82,9 +82,8 @@ wait_for_picture() {
 differing_pixels() {
   local position=$1 expected=$2 x=$3 y=$4 w=$5 h=$6
   local left=${position% *} top=${position#* }
-  convert "$work/shot.png" -crop "${w}x${h}+$((left + x))+$((top + y))" +repage "$work/shot-area.png"
-  convert "$expected" -crop "${w}x${h}+${x}+${y}" +repage "$work/expected-area.png"
-  compare -metric AE "$work/shot-area.png" "$work/expected-area.png" null: 2>&1 || true
+  compare -metric AE "$work/shot.png[${w}x${h}+$((left + x))+$((top + y))]" "$expected[${w}x${h}+${x}+${y}]" \
+    null: 2>&1 || true
 }
 
 check_landmarks() {
