@@ -191,15 +191,23 @@ juce::AudioParameterBool* TarnovellAudioProcessorEditor::findParameterForButton 
     return findParameterNamed<juce::AudioParameterBool> (pluginProcessor, button.getName());
 }
 
+// The fader reports a double-click as a drag nested inside the second press's own drag; the host
+// is given only the outer gesture, never a second begin before an end.
 void TarnovellAudioProcessorEditor::sliderDragStarted (juce::Slider* fader)
 {
     if (auto* parameter = findParameterForSlider (*fader))
-        parameter->beginChangeGesture();
+        if (openGestures[fader]++ == 0)
+            parameter->beginChangeGesture();
 }
 
 void TarnovellAudioProcessorEditor::sliderDragEnded (juce::Slider* fader)
 {
-    if (auto* parameter = findParameterForSlider (*fader))
+    auto* parameter = findParameterForSlider (*fader);
+
+    if (parameter == nullptr || openGestures[fader] == 0)
+        return;
+
+    if (--openGestures[fader] == 0)
         parameter->endChangeGesture();
 }
 

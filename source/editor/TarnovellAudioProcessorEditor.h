@@ -5,6 +5,7 @@
 #include "editor/CustomLookAndFeel.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 
 class TarnovellAudioProcessor;
@@ -69,6 +70,9 @@ private:
     std::atomic<bool> newVersionAvailable{false};
     std::unique_ptr<juce::AlertWindow> updatePrompt;
     std::unique_ptr<juce::AlertWindow> aboutWindow;
+
+    // Drag notifications still open per fader.
+    std::map<const juce::Slider*, int> openGestures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnovellAudioProcessorEditor)
 };

@@ -29,6 +29,21 @@ struct EditorFixture : public testing::Test
 
 using FaderDrag = EditorFixture;
 
+bool gesturesAreClosedAndNeverNested (const std::vector<ParameterEvent>& events)
+{
+    int open = 0;
+
+    for (const auto& event : events)
+    {
+        open += event.kind == Kind::gestureBegin ? 1 : (event.kind == Kind::gestureEnd ? -1 : 0);
+
+        if (open < 0 || open > 1)
+            return false;
+    }
+
+    return open == 0;
+}
+
 TEST_F (FaderDrag, FromBottomToTopIsOneGestureOfRisingValues)
 {
     tick();
@@ -121,8 +136,8 @@ TEST_F (FaderDrag, DoubleClickAndAltClickReturnToZeroAndTellTheHost)
         EXPECT_FLOAT_EQ (processor.warmParam->get(), 0.0f);
         ASSERT_FALSE (host.values().empty());
         EXPECT_FLOAT_EQ (host.values().back(), 0.0f);
-        EXPECT_EQ (host.count (Kind::gestureBegin), host.count (Kind::gestureEnd));
         EXPECT_GE (host.count (Kind::gestureBegin), 1);
+        EXPECT_TRUE (gesturesAreClosedAndNeverNested (host.events));
     }
 }
 
