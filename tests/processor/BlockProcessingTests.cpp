@@ -137,7 +137,8 @@ TEST (BlockProcessing, FloatPathAgreesWithTheDoublePathToFloatPrecision)
 
 TEST (BlockProcessing, ASilentFloatBlockCarriesTheTailAndIsNoLongerMarkedSilent)
 {
-    const auto input = testSignal (2, 4800);
+    // Float-exact input, so that both engines carry identical state into the silent block.
+    const auto input = convert<double> (convert<float> (testSignal (2, 4800)));
     ProcessorHarness floats (2), doubles (2);
     floats.run (convert<float> (input), 512);
     doubles.run (input, 512);

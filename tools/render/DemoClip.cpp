@@ -8,6 +8,7 @@ constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double tempoBpm = 120.0;
 constexpr int bars = 4;
 constexpr int sixteenthsPerBar = 16;
+constexpr double demoGain = 0.6;
 
 double noteHz (int midiNote) { return 440.0 * std::pow (2.0, (midiNote - 69) / 12.0); }
 
@@ -53,8 +54,9 @@ juce::AudioBuffer<float> DemoClip::make()
         hatState = noise;
         const auto hat = (step % 2 == 1) ? 0.08 * std::exp (-sinceStep * 60.0) * highPassed : 0.0;
 
-        clip.setSample (0, i, static_cast<float> (bass + kick + hat * 0.8));
-        clip.setSample (1, i, static_cast<float> (bass + kick + hat * 1.2));
+        // Headroom: the lifted low end must not push the processed clip past full scale.
+        clip.setSample (0, i, static_cast<float> (demoGain * (bass + kick + hat * 0.8)));
+        clip.setSample (1, i, static_cast<float> (demoGain * (bass + kick + hat * 1.2)));
     }
 
     return clip;
