@@ -63,7 +63,7 @@ struct KneeInNepers
 constexpr KneeInNepers bandKnee (bandRatio, bandKneeDb);
 constexpr KneeInNepers outputKnee (outputRatio, outputKneeDb);
 
-const KneeGainTable bandKneeTable (bandRatio, bandKneeDb, 1.0);
+const KneeGainTable bandKneeTable (bandRatio, bandKneeDb, 1.0); // second function unused
 const KneeGainTable outputKneeTable (outputRatio, outputKneeDb, duckingShare);
 
 // The magnitude whose level is the stages' threshold: level0 is -160 dB when the main envelope is exactly

@@ -52,7 +52,7 @@ class SectionAtItsDesignFrequency : public testing::TestWithParam<CornerCase>
 };
 } // namespace
 
-// The cookbook designs put the corner exactly at w0: the band-pass passes it with unity gain and zero phase,
+// The designs put the corner exactly at w0: the band-pass passes it with unity gain and zero phase,
 // the low-pass and high-pass with gain Q and a quarter-period lag or lead.
 TEST_P (SectionAtItsDesignFrequency, GivesTheTextbookGainAndPhase)
 {
