@@ -7,14 +7,13 @@ packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config ccache
   # the framework (modules, juceaide, CMake package) and the libraries it links
-  juce-modules-source libjack-jackd2-dev libcurl4-openssl-dev
-  libflac-dev libvorbis-dev libogg-dev
+  juce-modules-source libjack-jackd2-dev libflac-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # headless and real-window editor checks
-  xvfb xauth xdotool imagemagick fonts-dejavu-core
-  # third-party hosts that scan the VST 2 plug-in, and audio tools for the renderer's checks
-  ardour qtractor sox
+  xvfb xdotool imagemagick fonts-dejavu-core
+  # third-party hosts whose scanners check the VST 2 plug-in
+  ardour qtractor
   # VST 2 plug-ins built by others, which our VST 2 interface layer is checked against
   zam-plugins lsp-plugins-vst
 )

@@ -69,6 +69,9 @@ void bareEngineLoop (benchmark::State& state)
     const auto input = makeInput<double>();
     juce::AudioBuffer<double> block (2, blockSize);
 
+    // The same floating-point mode processBlock runs in, so that only the shell's own work differs.
+    const juce::ScopedNoDenormals noDenormals;
+
     for (auto _ : state)
     {
         block.makeCopyOf (input, true);
