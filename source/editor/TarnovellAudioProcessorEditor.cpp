@@ -1,12 +1,13 @@
 #include "editor/TarnovellAudioProcessorEditor.h"
 
+#include "editor/EditorLayout.h"
 #include "editor/EmbeddedImages.h"
 #include "processor/TarnovellAudioProcessor.h"
 
 namespace
 {
-constexpr int editorWidth = 438;
-constexpr int editorHeight = 600;
+constexpr int editorWidth = EditorLayout::width;
+constexpr int editorHeight = EditorLayout::height;
 constexpr int refreshIntervalMs = 50;
 
 // A vertical drag of this many pixels covers the whole range.
@@ -131,12 +132,12 @@ void TarnovellAudioProcessorEditor::addSwitch (std::unique_ptr<juce::ToggleButto
 
 void TarnovellAudioProcessorEditor::resized()
 {
-    enableBottomButton->setBounds (87, 59, 83, 83);
-    enableWarmButton->setBounds (268, 59, 83, 83);
-    logoButton.setBounds (99, 518, 240, 58);
-    bottomSlider->setBounds (89, 147, 79, 315);
-    warmSlider->setBounds (270, 147, 79, 315);
-    notificationButton.setBounds (408, 6, 24, 24);
+    enableBottomButton->setBounds (EditorLayout::bottomSwitch);
+    enableWarmButton->setBounds (EditorLayout::warmSwitch);
+    logoButton.setBounds (EditorLayout::logo);
+    bottomSlider->setBounds (EditorLayout::bottomFader);
+    warmSlider->setBounds (EditorLayout::warmFader);
+    notificationButton.setBounds (EditorLayout::notificationBadge);
 }
 
 void TarnovellAudioProcessorEditor::paint (juce::Graphics& g)

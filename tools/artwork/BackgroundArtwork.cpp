@@ -1,24 +1,25 @@
 #include "BackgroundArtwork.h"
 
 #include "PanelParts.h"
+#include "editor/EditorLayout.h"
 #include "Textures.h"
 
 namespace
 {
-constexpr int width = 438;
-constexpr int height = 600;
+constexpr int width = EditorLayout::width;
+constexpr int height = EditorLayout::height;
 
 // Frame: walnut cheeks left and right, brushed-metal strips top and bottom.
 constexpr int cheekWidth = 18;
 constexpr int topStripHeight = 40;
 constexpr int bottomStripTop = 584;
 
-// The editor's control boxes (x, y, width, height in window pixels).
-const juce::Rectangle<float> bottomSwitchBox{87.0f, 59.0f, 83.0f, 83.0f};
-const juce::Rectangle<float> warmSwitchBox{268.0f, 59.0f, 83.0f, 83.0f};
-const juce::Rectangle<float> bottomFaderBox{89.0f, 147.0f, 79.0f, 315.0f};
-const juce::Rectangle<float> warmFaderBox{270.0f, 147.0f, 79.0f, 315.0f};
-const juce::Rectangle<float> nameplateBox{99.0f, 518.0f, 240.0f, 58.0f};
+// The editor's control boxes, so the panel is drawn around the controls.
+const auto bottomSwitchBox = EditorLayout::bottomSwitch.toFloat();
+const auto warmSwitchBox = EditorLayout::warmSwitch.toFloat();
+const auto bottomFaderBox = EditorLayout::bottomFader.toFloat();
+const auto warmFaderBox = EditorLayout::warmFader.toFloat();
+const auto nameplateBox = EditorLayout::logo.toFloat();
 
 // Where the cap's index line (rows 54-55 of the cap) stands at the values 1, 0.75, 0.5, 0.25 and 0:
 // the fader's top plus the cap's top edge plus 55.
