@@ -4,6 +4,13 @@
 # The VST 2.4 interface is our own layer (two headers), in place of the vendor's development kit.
 juce_set_vst2_sdk_path("${PROJECT_SOURCE_DIR}/source/formats/vst2")
 
+# Windows builds make the plug-in formats a Windows user installs; the Standalone is for Linux tests.
+if(WIN32)
+  set(tarnovell_formats VST)
+else()
+  set(tarnovell_formats Standalone VST)
+endif()
+
 juce_add_plugin(Tarnovell
   PRODUCT_NAME "Tarnovell"
   COMPANY_NAME "VELOR-AUDIO"
@@ -11,7 +18,7 @@ juce_add_plugin(Tarnovell
   VERSION 1.0.0
   PLUGIN_MANUFACTURER_CODE Manu
   PLUGIN_CODE Trnv
-  FORMATS Standalone VST
+  FORMATS ${tarnovell_formats}
   VST2_CATEGORY kPlugCategMastering
   IS_SYNTH FALSE
   NEEDS_MIDI_INPUT FALSE
@@ -20,22 +27,21 @@ juce_add_plugin(Tarnovell
   EDITOR_WANTS_KEYBOARD_FOCUS FALSE
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# The resource is generated here because a generated source reaches only targets of the
+# directory that generates it.
+if(WIN32)
+  tarnovell_add_version_resource(Tarnovell Tarnovell_VST)
+endif()
+
 target_compile_definitions(Tarnovell
   PUBLIC
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
-    JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
-    JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_JACK=1
-    JUCE_ALSA=1)
-
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(TARNOVELL_FLAC REQUIRED IMPORTED_TARGET flac)
-pkg_check_modules(TARNOVELL_ZLIB REQUIRED IMPORTED_TARGET zlib)
+    JUCE_VST3_CAN_REPLACE_VST2=0)
 
 target_link_libraries(Tarnovell
   PRIVATE
@@ -43,9 +49,19 @@ target_link_libraries(Tarnovell
     juce::juce_audio_formats
   PUBLIC
     tarnovell_engine
-    PkgConfig::TARNOVELL_FLAC
-    PkgConfig::TARNOVELL_ZLIB
     juce::juce_recommended_config_flags)
+
+if(WIN32)
+  # No FLAC library for Windows here; the plug-in itself reads no audio files.
+  target_compile_definitions(Tarnovell PUBLIC JUCE_USE_FLAC=0)
+  target_link_libraries(Tarnovell PUBLIC tarnovell_windows_libraries)
+else()
+  target_compile_definitions(Tarnovell PUBLIC JUCE_USE_FLAC=1 JUCE_JACK=1 JUCE_ALSA=1)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TARNOVELL_FLAC REQUIRED IMPORTED_TARGET flac)
+  pkg_check_modules(TARNOVELL_ZLIB REQUIRED IMPORTED_TARGET zlib)
+  target_link_libraries(Tarnovell PUBLIC PkgConfig::TARNOVELL_FLAC PkgConfig::TARNOVELL_ZLIB)
+endif()
 
 # The framework's modules are plain include directories of the plug-in target; marking them as
 # system directories keeps our -Werror from firing on the framework's own headers.
