@@ -16,12 +16,12 @@ setup:
 	@./scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WINDOWS_TESTS_OPTION)
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test: build $(WINDOWS_FOR_TESTS)
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: build
@@ -37,3 +37,26 @@ install-user: configure
 	@mkdir -p $(HOME)/.vst
 	@cp $(BUILD_DIR)/Tarnovell_artefacts/Release/VST/Tarnovell.so $(HOME)/.vst/Tarnovell.so
 	@echo "Installed $(HOME)/.vst/Tarnovell.so"
+
+# Windows deliverables, cross-built with MinGW-w64 into build-windows/ and tested under Wine by
+# `make test` (WINDOWS=0 leaves them out). The first build also makes the static Windows libpng
+# and libjpeg from Debian's source packages (scripts/build-windows-deps.sh).
+WINDOWS ?= 1
+WINDOWS_BUILD_DIR ?= build-windows
+ifeq ($(WINDOWS),1)
+WINDOWS_FOR_TESTS := windows
+WINDOWS_TESTS_OPTION := -DTARNOVELL_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR))
+else
+WINDOWS_TESTS_OPTION := -DTARNOVELL_WINDOWS_BUILD_DIR=
+endif
+
+.PHONY: windows dist
+windows: setup
+	@./scripts/build-windows-deps.sh $(WINDOWS_BUILD_DIR)/deps
+	@cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW64Toolchain.cmake
+	@cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+
+# Every plug-in file of both builds into dist/, with SHA-256 sums and install notes per platform.
+dist: build $(WINDOWS_FOR_TESTS)
+	@./scripts/make-dist.sh dist $(BUILD_DIR) $(if $(WINDOWS_FOR_TESTS),$(WINDOWS_BUILD_DIR))

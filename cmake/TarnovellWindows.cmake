@@ -47,9 +47,9 @@ function(tarnovell_add_version_resource shared_code_target binary_target)
 endfunction()
 
 # Exports exactly the entry points a .def file lists, however the framework or a library marks
-# its own symbols, and links the C and C++ runtimes in.
+# its own symbols, links the C and C++ runtimes in and leaves the symbol table out of the file.
 function(tarnovell_set_windows_exports binary_target def_file)
   target_sources(${binary_target} PRIVATE "${def_file}")
-  target_link_options(${binary_target} PRIVATE -static -static-libgcc -static-libstdc++)
+  target_link_options(${binary_target} PRIVATE -static -static-libgcc -static-libstdc++ -s)
   set_property(TARGET ${binary_target} APPEND PROPERTY LINK_DEPENDS "${def_file}")
 endfunction()

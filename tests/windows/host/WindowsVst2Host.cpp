@@ -145,7 +145,12 @@ void openEditor (LoadedVst2Plugin& plugin, const std::string& readyFile, const s
         if (std::chrono::steady_clock::now() > deadline)
             throw std::runtime_error ("nobody asked to close the editor");
 
-        pumpMessages (plugin, std::chrono::milliseconds (50));
+        pumpMessages (plugin, std::chrono::milliseconds (100));
+
+        // The framework passes its repaints to Windows on the display's vertical blank, which
+        // Wine does not report; asking for a full repaint, as Windows does when a window is
+        // uncovered, shows what the editor currently paints.
+        RedrawWindow (window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
 
     plugin.dispatch (effEditClose);
