@@ -6,7 +6,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
-#include <utility>
 
 namespace
 {
@@ -346,16 +345,8 @@ bool LoadedClapPlugin::loadState (const std::string& bytes, size_t chunkSize) co
     return extension<clap_plugin_state> (CLAP_EXT_STATE)->load (instance, &in.stream);
 }
 
-void LoadedClapPlugin::fireTimers() const
-{
-    const auto* timerSupport = extension<clap_plugin_timer_support> (CLAP_EXT_TIMER_SUPPORT);
-
-    for (const auto& timer : registeredTimers)
-        timerSupport->on_timer (instance, timer.first);
-}
-
 void LoadedClapPlugin::serviceCallbacks()
 {
-    if (std::exchange (callbackRequested, false))
+    if (callbackRequested.exchange (false))
         instance->on_main_thread (instance);
 }

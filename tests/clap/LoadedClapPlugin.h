@@ -2,6 +2,7 @@
 
 #include <clap/clap.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -75,8 +76,7 @@ public:
 
     // Timers the plug-in registered, by id, with their periods in milliseconds.
     const std::map<clap_id, uint32_t>& timers() const { return registeredTimers; }
-    void fireTimers() const;
-    // Runs on_main_thread when the plug-in asked for it.
+    // Runs on_main_thread when the plug-in asked for it (from any thread) since the last call.
     void serviceCallbacks();
 
 private:
@@ -86,6 +86,6 @@ private:
     const clap_plugin* instance = nullptr;
     bool active = false;
     bool processing = false;
-    bool callbackRequested = false;
+    std::atomic<bool> callbackRequested{false};
     std::map<clap_id, uint32_t> registeredTimers;
 };
