@@ -66,7 +66,9 @@ int main (int argc, char** argv)
                                                  BlackPixel (display, screen), BlackPixel (display, screen));
         XStoreName (display, window, plugin.plugin().desc->name);
         XMapWindow (display, window);
-        XFlush (display);
+        // The plug-in talks to the server over a connection of its own: the window must exist on
+        // the server, not just be on its way there, before the plug-in is handed its id.
+        XSync (display, False);
 
         clap_window parent{};
         parent.api = CLAP_WINDOW_API_X11;
