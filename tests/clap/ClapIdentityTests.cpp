@@ -170,10 +170,11 @@ TEST (ClapParameters, ChangesOutsideProcessingAreStoredAsTheParametersStoreThem)
         double stored;
     };
 
-    // Amounts snap to the 0.001 grid; switches keep the value they were given.
+    // Amounts snap to the 0.001 grid and keep their last value when given a not-a-number;
+    // switches keep the value they were given. In order: each row starts where the last left off.
     const Case cases[]{
-        {"Bottom", 0.1234, 0.123},  {"Warm", 0.9996, 1.0},      {"Warm", 0.0004, 0.0},
-        {"EnableWarm", 0.75, 0.75}, {"EnableBottom", 0.0, 0.0},
+        {"Bottom", 0.1234, 0.123}, {"Bottom", std::nan (""), 0.123}, {"Warm", 0.9996, 1.0},
+        {"Warm", 0.0004, 0.0},     {"EnableWarm", 0.75, 0.75},       {"EnableBottom", 0.0, 0.0},
     };
 
     LoadedClapPlugin plugin (tarnovellModule(), tarnovellClapId);
