@@ -141,8 +141,9 @@ TEST (ClapState, HostileBlocksAreRefusedWithoutHangOrCrash)
          "unchanged"},
         {"30,000 nested elements", blockWithText (declaration + "<" + settings + ">" + nested + "</MYPLUGINSETTINGS>"),
          "unchanged"},
-        {"a UTF-8 lead byte without its continuation at the end",
-         blockWithText (declaration + "<" + settings + "/>\xe2"), "unchanged"},
+        // Ends with '>' like a whole element, so only the UTF-8 rule stands between it and the parser.
+        {"a UTF-8 lead byte without its continuation in the content",
+         blockWithText (declaration + "<" + settings + ">\xe5>"), "unchanged"},
     };
 
     for (const auto& c : cases)
