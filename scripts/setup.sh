@@ -16,6 +16,8 @@ packages=(
   ardour qtractor
   # VST 2 plug-ins built by others, which our VST 2 interface layer is checked against
   zam-plugins lsp-plugins-vst
+  # the CLAP test host's own X11 window (Qtractor, above, also scans the CLAP plug-in)
+  libx11-dev
 )
 
 missing=()
