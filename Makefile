@@ -4,6 +4,10 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
+# clap-juce-extensions beside the repository (as on the development machine and in CI) turns the
+# CLAP plug-in on; without it the build skips that plug-in.
+CLAP_EXTENSIONS ?= $(abspath $(wildcard $(CURDIR)/../shared/clap-juce-extensions))
+
 # Lets separate build folders and fresh clones share compiled framework modules through ccache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
@@ -16,7 +20,8 @@ setup:
 	@./scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WINDOWS_TESTS_OPTION)
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DTARNOVELL_CLAP_EXTENSIONS=$(CLAP_EXTENSIONS)" \
+	  $(WINDOWS_TESTS_OPTION)
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -37,6 +42,19 @@ install-user: configure
 	@mkdir -p $(HOME)/.vst
 	@cp $(BUILD_DIR)/Tarnovell_artefacts/Release/VST/Tarnovell.so $(HOME)/.vst/Tarnovell.so
 	@echo "Installed $(HOME)/.vst/Tarnovell.so"
+
+# The CLAP plug-in goes to ~/.clap, where CLAP hosts look for a user's plug-ins, when it is built.
+.PHONY: install-user-clap
+install-user: install-user-clap
+install-user-clap: configure
+ifneq ($(CLAP_EXTENSIONS),)
+	@cmake --build $(BUILD_DIR) --target Tarnovell_CLAP -j $(JOBS)
+	@mkdir -p $(HOME)/.clap
+	@cp $(BUILD_DIR)/Tarnovell_artefacts/Release/CLAP/Tarnovell.clap $(HOME)/.clap/Tarnovell.clap
+	@echo "Installed $(HOME)/.clap/Tarnovell.clap"
+else
+	@echo "CLAP plug-in skipped: no clap-juce-extensions folder (CLAP_EXTENSIONS)"
+endif
 
 # Windows deliverables, cross-built with MinGW-w64 into build-windows/ and tested under Wine by
 # `make test` (WINDOWS=0 leaves them out). The first build also makes the static Windows libpng

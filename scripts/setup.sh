@@ -16,6 +16,8 @@ packages=(
   ardour qtractor
   # VST 2 plug-ins built by others, which our VST 2 interface layer is checked against
   zam-plugins lsp-plugins-vst
+  # the CLAP test host's own X11 window (Qtractor, above, also scans the CLAP plug-in)
+  libx11-dev
   # the Windows build (MinGW-w64, its zlib, Debian's sources for libpng and libjpeg) and its checks
   # (Wine, the PE tools and a version-resource reader)
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev wine64 libimage-exiftool-perl

@@ -1,5 +1,6 @@
 #include "processor/TarnovellAudioProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -7,11 +8,26 @@ namespace
 // Inputs this small carry no audible signal but would seed denormal tails in the filters.
 constexpr double inputFlushThreshold = 1e-8;
 
+// Far above any real signal, yet low enough that squares and their sums over the RMS window stay
+// finite: a larger finite input would overflow there and leave the engine producing not-a-number.
+constexpr double inputCeiling = 1e100;
+
 // A NaN or infinity from the host would stay in the filter histories and envelopes until the next
 // prepareToPlay, so it enters as silence like the tiny values do.
 double sanitiseInput (double sample) noexcept
 {
-    return std::isfinite (sample) && std::abs (sample) >= inputFlushThreshold ? sample : 0.0;
+    if (! std::isfinite (sample) || std::abs (sample) < inputFlushThreshold)
+        return 0.0;
+
+    return std::clamp (sample, -inputCeiling, inputCeiling);
+}
+
+// The amounts refuse not-a-number, but one is stored for an instant before it is replaced; a sample
+// that reads it then gets no lift.
+double amountOf (const juce::AudioParameterFloat& amount) noexcept
+{
+    const auto value = amount.get();
+    return std::isnan (value) ? 0.0 : static_cast<double> (value);
 }
 } // namespace
 
@@ -53,8 +69,8 @@ void TarnovellAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, j
         const auto right = sanitiseInput (rightIn[i]);
 
         engine->processSample (left, right, leftOut + i, rightOut + i, sampleRate,
-                               static_cast<double> (bottomParam->get()),
-                               static_cast<double> (warmParam->get()),
+                               amountOf (*bottomParam),
+                               amountOf (*warmParam),
                                enableBottomParam->get(),
                                enableWarmParam->get(),
                                monoOutput);

@@ -1,5 +1,7 @@
 #include "processor/TarnovellAudioProcessor.h"
 
+#include "processor/StateTextScreen.h"
+
 #include <cmath>
 
 namespace
@@ -9,8 +11,9 @@ constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!" read as a little-endia
 constexpr int stateHeaderSize = 8;
 
 // Reads the block with the framework's framing rules (magic, positive length, text cut at the end
-// of the data). The framework's parser accepts an element whose start tag was cut off by the end
-// of the data, which would apply half a setting; such a text is refused here.
+// of the data), after screening the text for what the framework's parser cannot read safely. The
+// parser accepts an element whose start tag was cut off by the end of the data, which would apply
+// half a setting; such a text is refused here.
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= stateHeaderSize
@@ -22,13 +25,13 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     if (length <= 0)
         return {};
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + stateHeaderSize,
-                                              juce::jmin (sizeInBytes - stateHeaderSize, length));
+    const auto text = screenStateText (static_cast<const char*> (data) + stateHeaderSize,
+                                       static_cast<std::size_t> (juce::jmin (sizeInBytes - stateHeaderSize, length)));
 
-    if (! text.trimEnd().endsWithChar ('>'))
+    if (! text.has_value() || ! text->trimEnd().endsWithChar ('>'))
         return {};
 
-    return juce::parseXML (text);
+    return juce::parseXML (*text);
 }
 
 void restoreSwitch (const juce::XmlElement& xml, const char* attribute, juce::AudioParameterBool& parameter)

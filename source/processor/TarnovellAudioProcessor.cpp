@@ -1,20 +1,12 @@
 #include "processor/TarnovellAudioProcessor.h"
 
 #include "editor/TarnovellAudioProcessorEditor.h"
+#include "processor/AmountParameter.h"
 
 namespace
 {
 constexpr int parameterVersionHint = 0;
 
-juce::AudioParameterFloat* makeAmountParameter (const juce::String& identifier, const juce::String& name)
-{
-    // The short constructor fixes two-decimal display text; the finer 0.001 grid is set afterwards
-    // so the value moves in thousandths while hosts still see two decimals.
-    auto* parameter = new juce::AudioParameterFloat (juce::ParameterID { identifier, parameterVersionHint },
-                                                     name, 0.0f, 1.0f, 0.0f);
-    parameter->range = juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f, 1.0f);
-    return parameter;
-}
 } // namespace
 
 TarnovellAudioProcessor::TarnovellAudioProcessor()
@@ -31,10 +23,10 @@ TarnovellAudioProcessor::TarnovellAudioProcessor()
                                                     "EnableWarm", false);
     addParameter (enableWarmParam);
 
-    bottomParam = makeAmountParameter ("tnBottom", "Bottom");
+    bottomParam = new AmountParameter (juce::ParameterID { "tnBottom", parameterVersionHint }, "Bottom");
     addParameter (bottomParam);
 
-    warmParam = makeAmountParameter ("tnWarm", "Warm");
+    warmParam = new AmountParameter (juce::ParameterID { "tnWarm", parameterVersionHint }, "Warm");
     addParameter (warmParam);
 }
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The Standalone application in a real X window: its own Xvfb (no display or sound card needed),
 # a screenshot checked against the editor painted without a window, then one real mouse click on
-# the Warm switch and the knob picture turning to on.
-#   real_window_test.sh STANDALONE REFERENCE_SNAPSHOT_TOOL FIND_PICTURE_TOOL
+# the Warm switch and the knob picture turning to on. Any other program that shows the editor in a
+# window titled "Tarnovell" (a plug-in host) can stand in for the Standalone, with its arguments.
+#   real_window_test.sh STANDALONE REFERENCE_SNAPSHOT_TOOL FIND_PICTURE_TOOL [ARGUMENT...]
 set -euo pipefail
 
 standalone=$1
 reference_tool=$2
 find_tool=$3
+shift 3
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -48,7 +50,7 @@ mkdir -p "$HOME"
 "$reference_tool" "$work/warm-off.png" 0 0 1 0
 "$reference_tool" "$work/warm-on.png" 0 0 1 1
 
-"$standalone" >"$work/app.log" 2>&1 &
+"$standalone" "$@" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tarnovell$' | head -n 1) \

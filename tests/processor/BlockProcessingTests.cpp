@@ -190,3 +190,59 @@ TEST (BlockProcessing, AZeroLengthBlockChangesNothing)
     interrupted.processor.processBlock (emptyFloat, midi);
     EXPECT_EQ (interrupted.run (input, 480), expected);
 }
+
+// Half a second at a level no converter produces, then ordinary programme: the absurd passage must
+// not leave the engine producing non-finite samples once it has passed through the RMS window.
+// Levels up to 1e6 (+120 dBFS) still pass through untouched.
+TEST (BlockProcessing, AbsurdInputLevelsLeaveNoLastingDamage)
+{
+    const auto ordinary = testSignal (2, 48000);
+
+    for (const auto level : { 1e6, 1e154, 1e200, std::numeric_limits<double>::max() })
+    {
+        auto loud = testSignal (2, 24000);
+        for (auto& channel : loud)
+            for (auto& sample : channel)
+                sample = sample >= 0.0 ? std::min (sample * level, std::numeric_limits<double>::max())
+                                       : std::max (sample * level, -std::numeric_limits<double>::max());
+
+        ProcessorHarness harness (2);
+        const auto duringLoud = harness.run (loud, 512);
+        const auto after = harness.run (ordinary, 512);
+
+        for (const auto& channel : after)
+            for (const auto sample : channel)
+                ASSERT_TRUE (std::isfinite (sample)) << level;
+
+        if (level <= 1e6)
+        {
+            EXPECT_EQ (duringLoud, engineReference (loud, ProcessorHarness::Settings {}, 48000.0));
+        }
+    }
+}
+
+TEST (BlockProcessing, ANotANumberAmountFromTheHostLeavesTheSoundAsItWas)
+{
+    const auto input = testSignal (2, 24000);
+    ProcessorHarness reference (2);
+    const auto expected = reference.run (input, 480);
+
+    ProcessorHarness automated (2);
+    auto output = input;
+
+    for (size_t start = 0; start < input[0].size(); start += 4800)
+    {
+        Signal part (2);
+        for (size_t c = 0; c < 2; ++c)
+            part[c].assign (input[c].begin() + static_cast<long> (start), input[c].begin() + static_cast<long> (start + 4800));
+
+        for (auto* amount : { automated.processor.bottomParam, automated.processor.warmParam })
+            static_cast<juce::AudioProcessorParameter&> (*amount).setValue (std::numeric_limits<float>::quiet_NaN());
+
+        const auto processed = automated.run (part, 480);
+        for (size_t c = 0; c < 2; ++c)
+            std::copy (processed[c].begin(), processed[c].end(), output[c].begin() + static_cast<long> (start));
+    }
+
+    EXPECT_EQ (output, expected);
+}

@@ -2,6 +2,8 @@
 
 #include "processor/TarnovellAudioProcessor.h"
 
+#include <limits>
+
 TEST (Parameters, RegisteredInOrderWithIdentifiersNamesAndDefaults)
 {
     TarnovellAudioProcessor processor;
@@ -128,4 +130,31 @@ TEST (Parameters, SwitchesStoreTheirValueAndReadOnFromHalf)
         warmSwitch.setValueNotifyingHost (warmSwitch.getValueForText (text));
         EXPECT_EQ (processor.enableWarmParam->get(), on) << text;
     }
+}
+
+// A not-a-number from a host's automation or from its text entry is ignored: the amount keeps its
+// last value, so the sound, the host's display and the next saved state stay as they were.
+TEST (Parameters, AmountsIgnoreNotANumber)
+{
+    TarnovellAudioProcessor processor;
+
+    for (auto* amount : { processor.bottomParam, processor.warmParam })
+    {
+        juce::AudioProcessorParameter& hostView = *amount;
+        hostView.setValueNotifyingHost (0.25f);
+
+        hostView.setValue (std::numeric_limits<float>::quiet_NaN());
+        EXPECT_FLOAT_EQ (amount->get(), 0.25f) << "automation";
+
+        hostView.setValueNotifyingHost (hostView.getValueForText ("nan"));
+        EXPECT_FLOAT_EQ (amount->get(), 0.25f) << "text entry";
+        EXPECT_EQ (hostView.getCurrentValueAsText(), "0.25");
+
+        hostView.setValueNotifyingHost (hostView.getValueForText ("0.5"));
+        EXPECT_FLOAT_EQ (amount->get(), 0.5f) << "an ordinary value still applies";
+    }
+
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    EXPECT_FALSE (block.toString().containsIgnoreCase ("nan"));
 }

@@ -146,9 +146,11 @@ TEST (StateBlock, RestoreRules)
         { "length beyond the data, root never closed", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.5"><CHILD/>)", 100000), changed },
         { "not XML", blockFromXmlText ("this is not xml at all"), changed },
         { "another root tag", blockFromElement (R"(<OTHERPLUGIN tnWarm="0.5"/>)"), changed },
-        // Entities never expand into a number here: the value reads as non-numeric, and nothing hangs.
-        { "an entity that refers to itself", blockFromXmlText (R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS [<!ENTITY x "&x;">]><MYPLUGINSETTINGS tnWarm="&x;"/>)"), { false, true, 0.7f, 0.0f } },
-        { "entities that multiply", blockFromXmlText (R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS [<!ENTITY a "0.5"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"><!ENTITY f "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;"><!ENTITY g "&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;">]><MYPLUGINSETTINGS tnWarm="&g;"/>)"), { false, true, 0.7f, 0.0f } },
+        // A document type declaration is never part of a block the plug-in writes, and its entities
+        // could only recurse or multiply: such a block is refused whole.
+        { "an entity that refers to itself", blockFromXmlText (R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS [<!ENTITY x "&x;">]><MYPLUGINSETTINGS tnWarm="&x;"/>)"), changed },
+        { "entities that multiply", blockFromXmlText (R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS [<!ENTITY a "0.5"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"><!ENTITY f "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;"><!ENTITY g "&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;">]><MYPLUGINSETTINGS tnWarm="&g;"/>)"), changed },
+        { "character references and the predefined entities", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="&#48;&#x2e;5" tnBottom="0.25" note="&lt;&amp;&gt;&quot;&apos;"/>)"), { false, true, 0.25f, 0.5f } },
         { "eight bytes only", Bytes { 'V', 'C', '2', '!', 1, 0, 0, 0 }, changed },
         { "empty", Bytes {}, changed },
     };
@@ -247,5 +249,37 @@ TEST (StateBlock, ArbitraryBytesNeverCrashAndLeaveOnlyLegalValues)
             ASSERT_TRUE (value >= 0.0f && value <= 1.0f) << round;
             ASSERT_FLOAT_EQ (value, std::round (value * 1000.0f) / 1000.0f) << round;
         }
+    }
+}
+
+// Blocks that a damaged or crafted project can carry and that the framework's parser cannot read
+// safely: each once hung the host's message thread, overflowed its stack or read past the text.
+// All are refused whole, like any other unusable block.
+TEST (StateBlock, RefusesTextTheParserCannotReadSafely)
+{
+    std::string nested = R"(<MYPLUGINSETTINGS tnWarm="0.5">)";
+    for (int i = 0; i < 30000; ++i)
+        nested += "<a>";
+    for (int i = 0; i < 30000; ++i)
+        nested += "</a>";
+    nested += "</MYPLUGINSETTINGS>";
+
+    const std::pair<const char*, Bytes> cases[] = {
+        { "a processing instruction inside the element", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5"><?x?>y</MYPLUGINSETTINGS>)") },
+        { "an entity whose text refers to an entity", blockFromXmlText (R"(<!DOCTYPE a [<!ENTITY b "xx;&">]><MYPLUGINSETTINGS tnBottom="0.25" tnWarm="&b;"/>)") },
+        { "thirty thousand nested elements", blockFromElement (nested) },
+        // The parser steps over a lead byte's continuation bytes without looking at them.
+        { "a lead byte without its continuation in a value", blockFromElement ("<MYPLUGINSETTINGS tnWarm=\"0.5\" b=\"\xE5>") },
+        { "a lead byte without its continuation in the content", blockFromElement ("<MYPLUGINSETTINGS tnWarm=\"0.5\">\xE5>") },
+        { "a text far longer than any block the plug-in writes",
+          blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5")" + std::string (70000, ' ') + "/>") },
+    };
+
+    for (const auto& [what, block] : cases)
+    {
+        TarnovellAudioProcessor processor;
+        setChanged (processor);
+        restore (processor, block);
+        EXPECT_EQ (valuesOf (processor), changed) << what;
     }
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 const std::string pluginPath = TARNOVELL_VST2_PLUGIN;
@@ -113,6 +116,32 @@ TEST (Vst2Parameters, TextEntryGoesThroughTheParametersTextConversion)
     }
 }
 
+TEST (Vst2Parameters, ANotANumberFromTheHostIsIgnored)
+{
+    LoadedVst2Plugin plugin (pluginPath);
+    plugin.setParameter (2, 0.25f);
+    plugin.setParameter (3, 0.75f);
+    const auto before = plugin.chunk();
+
+    plugin.setParameter (2, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (plugin.dispatch (effString2Parameter, 3, 0, const_cast<char*> ("nan")), 1);
+
+    EXPECT_FLOAT_EQ (plugin.getParameter (2), 0.25f);
+    EXPECT_FLOAT_EQ (plugin.getParameter (3), 0.75f);
+    EXPECT_EQ (plugin.parameterDisplay (2), "0.25");
+    EXPECT_EQ (plugin.chunk(), before);
+
+    plugin.resume (48000.0f, 256);
+    std::vector<std::vector<float>> signal (2, std::vector<float> (2048));
+    for (size_t i = 0; i < signal[0].size(); ++i)
+        signal[0][i] = signal[1][i] = 0.5f * std::sin (0.01f * static_cast<float> (i));
+    plugin.process (signal, 256);
+
+    for (const auto& channel : signal)
+        for (const auto sample : channel)
+            ASSERT_TRUE (std::isfinite (sample));
+}
+
 TEST (Vst2State, BankAndProgramChunksAreBothTheStateBlock)
 {
     LoadedVst2Plugin plugin (pluginPath);
@@ -172,6 +201,11 @@ TEST (Vst2State, ADamagedChunkChangesNothing)
         {"cut off inside the element", cutInsideTheElement},
         {"not XML", chunkWithText ("this is not a settings block")},
         {"another root element", chunkWithText (R"(<OTHERSETTINGS tnEnableBottom="0" tnBottom="1.0"/>)")},
+        // Both once left the host's message thread inside the plug-in for good.
+        {"a processing instruction inside the element",
+         chunkWithText (R"(<MYPLUGINSETTINGS tnEnableBottom="1" tnBottom="1.0"><?x?>y</MYPLUGINSETTINGS>)")},
+        {"an entity whose text refers to an entity",
+         chunkWithText (R"(<!DOCTYPE a [<!ENTITY b "xx;&">]><MYPLUGINSETTINGS tnEnableBottom="1" tnBottom="&b;"/>)")},
     };
 
     for (const auto& c : cases)

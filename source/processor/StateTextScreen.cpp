@@ -1,0 +1,167 @@
+#include "processor/StateTextScreen.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace
+{
+using Byte = unsigned char;
+
+// Length of the well-formed UTF-8 sequence at p, or 0 for a stray continuation byte, an overlong
+// form, a surrogate, a code point above U+10FFFF or a sequence cut off by the end.
+std::size_t utf8SequenceLength (const Byte* p, const Byte* end)
+{
+    const auto lead = p[0];
+
+    if (lead < 0x80)
+        return 1;
+
+    std::size_t length = 0;
+    Byte lowest = 0x80, highest = 0xbf; // allowed range of the second byte
+
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef)
+    {
+        length = 3;
+        lowest = lead == 0xe0 ? 0xa0 : lowest;
+        highest = lead == 0xed ? 0x9f : highest;
+    }
+    else if (lead >= 0xf0 && lead <= 0xf4)
+    {
+        length = 4;
+        lowest = lead == 0xf0 ? 0x90 : lowest;
+        highest = lead == 0xf4 ? 0x8f : highest;
+    }
+    else
+        return 0;
+
+    if (static_cast<std::size_t> (end - p) < length || p[1] < lowest || p[1] > highest)
+        return 0;
+
+    for (std::size_t i = 2; i < length; ++i)
+        if ((p[i] & 0xc0) != 0x80)
+            return 0;
+
+    return length;
+}
+
+bool isWellFormedUtf8 (const Byte* p, const Byte* end)
+{
+    while (p < end)
+    {
+        const auto length = utf8SequenceLength (p, end);
+
+        if (length == 0)
+            return false;
+
+        p += length;
+    }
+
+    return true;
+}
+
+bool isCharacter (long codePoint)
+{
+    return codePoint > 0 && codePoint <= 0x10ffff && !(codePoint >= 0xd800 && codePoint <= 0xdfff);
+}
+
+// Length of the reference that starts after an ampersand, up to and including its semicolon, or 0
+// when it is not one the parser reads within the text.
+std::size_t referenceLength (std::string_view rest)
+{
+    for (const std::string_view name : {"amp;", "lt;", "gt;", "quot;", "apos;"})
+        if (rest.substr (0, name.size()) == name)
+            return name.size();
+
+    if (rest.empty() || rest[0] != '#')
+        return 0;
+
+    const auto hex = rest.size() > 1 && rest[1] == 'x';
+    const auto digitsStart = hex ? std::size_t{2} : std::size_t{1};
+    const auto maxDigits = hex ? std::size_t{6} : std::size_t{7};
+    long codePoint = 0;
+    std::size_t i = digitsStart;
+
+    for (; i < rest.size() && i - digitsStart < maxDigits; ++i)
+    {
+        const auto c = rest[i];
+        int digit = -1;
+
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+
+        if (digit < 0)
+            break;
+
+        codePoint = codePoint * (hex ? 16 : 10) + digit;
+    }
+
+    if (i == digitsStart || i >= rest.size() || rest[i] != ';' || !isCharacter (codePoint))
+        return 0;
+
+    return i + 1;
+}
+
+bool isWhitespace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Where the markup to check begins: after a leading XML declaration, if there is one.
+std::size_t endOfDeclaration (std::string_view text)
+{
+    std::size_t start = 0;
+
+    while (start < text.size() && isWhitespace (text[start]))
+        ++start;
+
+    if (text.substr (start, 5) != "<?xml")
+        return 0;
+
+    const auto close = text.find ("?>", start + 5);
+    return close == std::string_view::npos ? 0 : close + 2;
+}
+
+bool hasOnlySafeMarkup (std::string_view text)
+{
+    int markupCount = 0;
+
+    for (auto i = endOfDeclaration (text); i < text.size(); ++i)
+    {
+        if (text[i] == '<')
+        {
+            const auto next = i + 1 < text.size() ? text[i + 1] : '\0';
+
+            if (next == '!' || next == '?' || ++markupCount > maxStateMarkupCount)
+                return false;
+        }
+        else if (text[i] == '&')
+        {
+            const auto length = referenceLength (text.substr (i + 1));
+
+            if (length == 0)
+                return false;
+
+            i += length;
+        }
+    }
+
+    return true;
+}
+} // namespace
+
+std::optional<juce::String> screenStateText (const char* bytes, std::size_t size)
+{
+    // The framework's string ends at the first zero byte, so that is where the text ends here too.
+    const auto scanned = std::min (size, maxStateTextBytes + 1);
+    const auto length = static_cast<std::size_t> (std::find (bytes, bytes + scanned, '\0') - bytes);
+    const auto* begin = reinterpret_cast<const Byte*> (bytes);
+
+    if (length > maxStateTextBytes || !isWellFormedUtf8 (begin, begin + length) ||
+        !hasOnlySafeMarkup (std::string_view (bytes, length)))
+        return std::nullopt;
+
+    return juce::String::fromUTF8 (bytes, static_cast<int> (length));
+}
