@@ -1,9 +1,9 @@
 #include "LoadedVst2Plugin.h"
 
 #ifdef _WIN32
- #include <windows.h>
+#include <windows.h>
 #else
- #include <dlfcn.h>
+#include <dlfcn.h>
 #endif
 
 #include <algorithm>

@@ -30,9 +30,21 @@ std::string hexBytes (const unsigned char* bytes, size_t count)
 }
 
 const char* const canDoFeatures[]{
-    "receiveVstEvents", "receiveVstMidiEvent", "receiveVstMidiEvents", "sendVstEvents",  "sendVstMidiEvent",
-    "sendVstMidiEvents", "receiveVstTimeInfo", "conformsToWindowRules", "supportsViewDpiScaling", "bypass",
-    "openCloseAnyThread", "MPE", "hasCockosExtensions", "offline", "",
+    "receiveVstEvents",
+    "receiveVstMidiEvent",
+    "receiveVstMidiEvents",
+    "sendVstEvents",
+    "sendVstMidiEvent",
+    "sendVstMidiEvents",
+    "receiveVstTimeInfo",
+    "conformsToWindowRules",
+    "supportsViewDpiScaling",
+    "bypass",
+    "openCloseAnyThread",
+    "MPE",
+    "hasCockosExtensions",
+    "offline",
+    "",
 };
 } // namespace
 
@@ -57,8 +69,8 @@ Vst2IdentityDump readVst2Identity (const std::string& libraryPath)
     dump.emplace_back ("effGetVendorString", plugin.text (effGetVendorString));
     dump.emplace_back ("effGetProgramName", plugin.text (effGetProgramName));
 
-    const VstInt32 numberOpcodes[]{effGetVendorVersion, effGetPlugCategory,  effGetVstVersion,
-                                   effIdentify,         effGetTailSize,      effGetCurrentMidiProgram};
+    const VstInt32 numberOpcodes[]{effGetVendorVersion, effGetPlugCategory, effGetVstVersion,
+                                   effIdentify,         effGetTailSize,     effGetCurrentMidiProgram};
 
     for (const auto opcode : numberOpcodes)
         dump.emplace_back ("opcode " + number (opcode), number (plugin.dispatch (opcode)));
@@ -85,7 +97,8 @@ Vst2IdentityDump readVst2Identity (const std::string& libraryPath)
         dump.emplace_back (std::string ("class id ") + name, number (answer) + " " + hexBytes (id.data(), id.size()));
     }
 
-    dump.emplace_back ("host answering version 0",
-                       createVst2Effect (libraryPath, hostAnsweringVersionZero) == nullptr ? "no plug-in" : "a plug-in");
+    dump.emplace_back ("host answering version 0", createVst2Effect (libraryPath, hostAnsweringVersionZero) == nullptr
+                                                       ? "no plug-in"
+                                                       : "a plug-in");
     return dump;
 }

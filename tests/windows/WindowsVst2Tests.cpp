@@ -93,7 +93,10 @@ protected:
         return std::string (static_cast<const char*> (block.getData()), block.getSize());
     }
 
-    static void write (const juce::File& f, const std::string& bytes) { f.replaceWithData (bytes.data(), bytes.size()); }
+    static void write (const juce::File& f, const std::string& bytes)
+    {
+        f.replaceWithData (bytes.data(), bytes.size());
+    }
 
     const juce::File folder =
         juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tarnovell-wine", "");
@@ -136,7 +139,7 @@ TEST_F (WindowsVst2, IdentityIsThePublishedOneAndTheLinuxBuilds)
 
     // The values a host shows or files the plug-in under, written out here.
     const std::pair<std::string, std::string> published[]{
-        {"magic", number (0x56737450)}, // 'VstP'
+        {"magic", number (0x56737450)},    // 'VstP'
         {"uniqueID", number (0x54726e76)}, // 'Trnv'
         {"version", number (0x10000)},
         {"numInputs", "2"},
@@ -181,10 +184,10 @@ TEST_F (WindowsVst2, DoublePrecisionAudioIsTheLinuxProcessorsWithin1em12)
         inBytes.append (reinterpret_cast<const char*> (channel.data()), channel.size() * sizeof (double));
     write (file ("in.raw"), inBytes);
 
-    const auto run = runWindowsHost ({"set-parameters", settings.enableBottom ? "1" : "0", settings.enableWarm ? "1" : "0",
-                                      juce::String (settings.bottom), juce::String (settings.warm), "process",
-                                      juce::String (sampleRate), juce::String (blockSize),
-                                      windowsPath (file ("in.raw")), windowsPath (file ("out.raw"))});
+    const auto run = runWindowsHost (
+        {"set-parameters", settings.enableBottom ? "1" : "0", settings.enableWarm ? "1" : "0",
+         juce::String (settings.bottom), juce::String (settings.warm), "process", juce::String (sampleRate),
+         juce::String (blockSize), windowsPath (file ("in.raw")), windowsPath (file ("out.raw"))});
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     const auto outBytes = bytesOf (file ("out.raw"));
@@ -197,7 +200,8 @@ TEST_F (WindowsVst2, DoublePrecisionAudioIsTheLinuxProcessorsWithin1em12)
         for (size_t i = 0; i < static_cast<size_t> (length); ++i)
         {
             double sample;
-            std::memcpy (&sample, outBytes.data() + (c * static_cast<size_t> (length) + i) * sizeof (double), sizeof (double));
+            std::memcpy (&sample, outBytes.data() + (c * static_cast<size_t> (length) + i) * sizeof (double),
+                         sizeof (double));
             largestDifference = std::max (largestDifference, std::abs (sample - expected[c][i]));
             largestChange = std::max (largestChange, std::abs (sample - input[c][i]));
         }

@@ -13,14 +13,14 @@
 #define TARNOVELL_AAX_MINGW_PRELUDE_H
 
 #if defined(__MINGW32__) && !defined(_MSC_VER)
- #include <_mingw.h>
- #include <stddef.h>
+#include <_mingw.h>
+#include <stddef.h>
 
- #define _MSC_VER 1920
- #define _M_AMD64 100
- #include "acfbasetypes.h"
- #undef _M_AMD64
- #undef _MSC_VER
+#define _MSC_VER 1920
+#define _M_AMD64 100
+#include "acfbasetypes.h"
+#undef _M_AMD64
+#undef _MSC_VER
 #endif
 
 #endif
