@@ -54,7 +54,7 @@ private:
 
 [[maybe_unused]] auto* const wineServer = ::testing::AddGlobalTestEnvironment (new WineServer);
 
-// One run of the Windows host on the Windows plug-in; files in the steps are given as juce::File.
+// One run of the Windows host on the Windows plug-in; files in the steps are given as windowsPath.
 HostRun runWindowsHost (const juce::StringArray& steps)
 {
     juce::StringArray command{TARNOVELL_WINE64, windowsHost.getFullPathName(), windowsPath (windowsPlugin)};
