@@ -72,22 +72,26 @@ differing_pixels() {
     null: 2>&1 || true
 }
 
-# Every artwork area must match; the first screenshots may come before the editor's first paint.
+artwork_matches() {
+  local position=$1 landmark area kind
+  while IFS='|' read -r landmark area kind; do
+    # shellcheck disable=SC2086
+    [ "$kind" != artwork ] || [ "$(differing_pixels "$position" $area)" = 0 ] || return 1
+  done <<<"$landmarks"
+}
+
+# The first screenshots may come before the editor's first paint with the parameters' values;
+# after 40 s the areas are reported as they are.
 landmarks=$(grep -v '^#' "$here/../editor/editor_landmarks.txt")
-matched=""
-for _ in $(seq 100); do
+deadline=$((SECONDS + 40))
+while :; do
   import -window root "$work/shot.png"
-  if position=$("$find_tool" "$work/shot.png" "$work/expected.png"); then
-    matched=yes
-    while IFS='|' read -r landmark area kind; do
-      # shellcheck disable=SC2086
-      [ "$kind" = artwork ] && [ "$(differing_pixels "$position" $area)" != 0 ] && matched="" && break
-    done <<<"$landmarks"
-    [ -n "$matched" ] && break
-  fi
+  position=$("$find_tool" "$work/shot.png" "$work/expected.png") || position=""
+  [ -n "$position" ] && artwork_matches "$position" && break
+  [ "$SECONDS" -lt "$deadline" ] || break
   sleep 0.2
 done
-[ -n "${position:-}" ] || fail "the editor's artwork never appeared on the screen"
+[ -n "$position" ] || fail "the editor's artwork never appeared on the screen"
 
 while IFS='|' read -r landmark area kind; do
   # shellcheck disable=SC2086
