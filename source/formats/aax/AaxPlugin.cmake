@@ -88,8 +88,12 @@ set_target_properties(tarnovell_aax_library PROPERTIES
 # The framework's wrapper names three reserved stem formats that later SDKs dropped.
 file(STRINGS "${tarnovell_aax_sdk}/Interfaces/AAX_Enums.h" reserved_stem_formats REGEX "AAX_eStemFormat_Reserved_1")
 
-# The plug-in: one translation unit that compiles the framework's wrapper with our AAX settings.
+# The plug-in: the framework's wrapper compiled with our AAX settings (framework code, so without
+# warnings), and our check in front of its effect description.
 add_library(Tarnovell_AAX MODULE "${CMAKE_CURRENT_LIST_DIR}/AaxWrapper.cpp")
+set_source_files_properties("${CMAKE_CURRENT_LIST_DIR}/AaxWrapper.cpp" TARGET_DIRECTORY Tarnovell_AAX
+  PROPERTIES COMPILE_OPTIONS -w)
+tarnovell_add_sources(Tarnovell_AAX "${CMAKE_CURRENT_LIST_DIR}/HostCollectionCheck.cpp")
 target_link_libraries(Tarnovell_AAX PRIVATE Tarnovell tarnovell_aax_library)
 target_include_directories(Tarnovell_AAX SYSTEM PRIVATE "${tarnovell_aax_sdk}")
 target_compile_definitions(Tarnovell_AAX PRIVATE
@@ -108,7 +112,6 @@ target_compile_definitions(Tarnovell_AAX PRIVATE
   "TARNOVELL_AAX_WRAPPER=\"${tarnovell_aax_wrapper}\""
   $<$<BOOL:${TARNOVELL_AAX_UNLOCK_WRAPPER}>:JUCE_INCLUDED_AAX_IN_MM=1>
   $<$<NOT:$<BOOL:${reserved_stem_formats}>>:TARNOVELL_AAX_DEFINE_RESERVED_STEM_FORMATS>)
-target_compile_options(Tarnovell_AAX PRIVATE -w)
 target_link_options(Tarnovell_AAX PRIVATE "LINKER:--no-undefined")
 
 set(tarnovell_aax_exports "${CMAKE_CURRENT_LIST_DIR}/AaxExports.map")
