@@ -15,8 +15,11 @@ all: build
 setup:
 	@./scripts/setup.sh
 
+# The AAX plug-in builds only with the AAX SDK's folder given; it is used from beside the clone.
+AAX_SDK ?= $(wildcard $(CURDIR)/../shared/aax-sdk)
+
 configure: setup
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(if $(AAX_SDK),"-DTARNOVELL_AAX_SDK=$(AAX_SDK)")
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
