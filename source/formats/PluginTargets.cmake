@@ -13,6 +13,8 @@ juce_add_plugin(Tarnovell
   PLUGIN_CODE Trnv
   FORMATS Standalone VST
   VST2_CATEGORY kPlugCategMastering
+  AAX_IDENTIFIER com.velor-audio.Tarnovell
+  AAX_CATEGORY ePlugInCategory_Dynamics
   IS_SYNTH FALSE
   NEEDS_MIDI_INPUT FALSE
   NEEDS_MIDI_OUTPUT FALSE
@@ -67,3 +69,6 @@ add_subdirectory("${PROJECT_SOURCE_DIR}/resources" "${PROJECT_BINARY_DIR}/resour
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst2" "${PROJECT_BINARY_DIR}/source/formats/vst2")
 # The CLAP plug-in, when the wrapper library's folder is given (TARNOVELL_CLAP_EXTENSIONS).
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/clap" "${PROJECT_BINARY_DIR}/source/formats/clap")
+
+# The AAX plug-in, built only when the AAX SDK's folder is given (-DTARNOVELL_AAX_SDK=...).
+include("${PROJECT_SOURCE_DIR}/source/formats/aax/AaxPlugin.cmake")
