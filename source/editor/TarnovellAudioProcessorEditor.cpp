@@ -2,6 +2,8 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/EmbeddedImages.h"
+#include "info/LanguageTypeface.h"
+#include "info/ProductInfoEnvironment.h"
 #include "processor/TarnovellAudioProcessor.h"
 
 namespace
@@ -41,6 +43,10 @@ bool isOn (const juce::AudioProcessorParameter& parameter) { return parameter.ge
 TarnovellAudioProcessorEditor::TarnovellAudioProcessorEditor (TarnovellAudioProcessor& ownerProcessor)
     : juce::AudioProcessorEditor (ownerProcessor), pluginProcessor (ownerProcessor)
 {
+    // Before any control exists, so that everything drawn with the default typeface can show the
+    // display language's characters.
+    applyLanguageTypeface();
+
     // The controls are created in the processor's parameter order, which fixes their order as children.
     for (auto* parameter : pluginProcessor.getParameters())
     {
@@ -86,6 +92,8 @@ TarnovellAudioProcessorEditor::TarnovellAudioProcessorEditor (TarnovellAudioProc
 
     setSize (editorWidth, editorHeight);
     startTimer (refreshIntervalMs);
+
+    startVersionCheck (versionCheckResult, ProductInfoEnvironment::current().updateEndpoint());
 }
 
 TarnovellAudioProcessorEditor::~TarnovellAudioProcessorEditor()

@@ -25,7 +25,7 @@ target_compile_definitions(Tarnovell
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
+    JUCE_USE_CURL=1
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
@@ -45,6 +45,8 @@ target_link_libraries(Tarnovell
     tarnovell_engine
     PkgConfig::TARNOVELL_FLAC
     PkgConfig::TARNOVELL_ZLIB
+    # The version check's HTTPS request goes through the framework's curl backend (TLS verified).
+    juce::pkgconfig_JUCE_CURL_LINUX_DEPS
     juce::juce_recommended_config_flags)
 
 # The framework's modules are plain include directories of the plug-in target; marking them as
@@ -63,5 +65,6 @@ target_include_directories(Tarnovell PUBLIC "${PROJECT_SOURCE_DIR}/source")
 
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/processor" "${PROJECT_BINARY_DIR}/source/processor")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/editor" "${PROJECT_BINARY_DIR}/source/editor")
+add_subdirectory("${PROJECT_SOURCE_DIR}/source/info" "${PROJECT_BINARY_DIR}/source/info")
 add_subdirectory("${PROJECT_SOURCE_DIR}/resources" "${PROJECT_BINARY_DIR}/resources")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst2" "${PROJECT_BINARY_DIR}/source/formats/vst2")
