@@ -20,6 +20,9 @@ const juce::Rectangle<float> warmReadoutBox{286.0f, 490.0f, 50.0f, 10.0f};
 const juce::Colour readoutColour{0xFFF5F5F5};
 constexpr float readoutFontHeight = 20.0f;
 
+// Narrower than this, the line would rather shrink than become hard to read.
+constexpr float readoutMinimumHorizontalScale = 0.7f;
+
 // Shows only when the background cannot be decoded.
 const juce::Colour missingArtworkGrey{0xFF555555};
 
@@ -165,10 +168,12 @@ void TarnovellAudioProcessorEditor::paintReadout (juce::Graphics& g, const juce:
     g.setFont (g.getCurrentFont().withHeight (readoutFontHeight));
     g.setColour (readoutColour);
 
-    // Truncated, not rounded: the fader's 0.29 reads 28. "100 %" is wider than the 50-pixel box in
-    // this font; shortening it would read "100...", so the text may run past the box's left edge.
+    // Truncated, not rounded: the fader's 0.29 reads 28. "100 %" is a little wider than the box;
+    // plain text drawing would drop the glyphs that do not fit and show "100", so the line is
+    // squeezed horizontally into the box instead.
     const auto percent = static_cast<int> (fader.getValue() * 100.0);
-    g.drawText (juce::String (percent) + " %", box, juce::Justification::centredRight, false);
+    g.drawFittedText (juce::String (percent) + " %", box.toNearestInt(), juce::Justification::centredRight, 1,
+                      readoutMinimumHorizontalScale);
 }
 
 void TarnovellAudioProcessorEditor::timerCallback()
