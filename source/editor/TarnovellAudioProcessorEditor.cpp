@@ -205,23 +205,17 @@ juce::AudioParameterBool* TarnovellAudioProcessorEditor::findParameterForButton 
     return findParameterNamed<juce::AudioParameterBool> (pluginProcessor, button.getName());
 }
 
-// The fader reports a double-click as a drag nested inside the second press's own drag; the host
-// is given only the outer gesture, never a second begin before an end.
+// A double-click arrives after the second press's release, as a drag of its own, so gestures
+// never nest.
 void TarnovellAudioProcessorEditor::sliderDragStarted (juce::Slider* fader)
 {
     if (auto* parameter = findParameterForSlider (*fader))
-        if (openGestures[fader]++ == 0)
-            parameter->beginChangeGesture();
+        parameter->beginChangeGesture();
 }
 
 void TarnovellAudioProcessorEditor::sliderDragEnded (juce::Slider* fader)
 {
-    auto* parameter = findParameterForSlider (*fader);
-
-    if (parameter == nullptr || openGestures[fader] == 0)
-        return;
-
-    if (--openGestures[fader] == 0)
+    if (auto* parameter = findParameterForSlider (*fader))
         parameter->endChangeGesture();
 }
 

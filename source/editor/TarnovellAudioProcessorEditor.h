@@ -6,7 +6,6 @@
 #include "info/VersionCheck.h"
 
 #include <atomic>
-#include <map>
 #include <memory>
 
 class TarnovellAudioProcessor;
@@ -81,9 +80,6 @@ private:
 
     std::unique_ptr<juce::AlertWindow> updatePrompt;
     std::unique_ptr<juce::AlertWindow> aboutWindow;
-
-    // Drag notifications still open per fader.
-    std::map<const juce::Slider*, int> openGestures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnovellAudioProcessorEditor)
 };

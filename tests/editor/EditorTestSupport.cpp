@@ -175,13 +175,15 @@ void Mouse::release()
     component.mouseUp (event (lastPosition, lastPosition != pressPosition));
 }
 
+// The order the framework delivers a double-click in: the second release comes before the
+// double-click itself (seen with a real double-click under X).
 void Mouse::doubleClick (juce::Point<float> position)
 {
     press (position);
     release();
     press (position, juce::ModifierKeys::leftButtonModifier, 2);
-    component.mouseDoubleClick (event (position, false));
     release();
+    component.mouseDoubleClick (event (position, false));
 }
 
 ScopedUndecodableImage::ScopedUndecodableImage (const char*& embeddedData, int size)
