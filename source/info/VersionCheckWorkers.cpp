@@ -55,6 +55,15 @@ void VersionCheckWorkers::start (std::function<void (CancellableRequest&)> check
                 juce::Thread::setCurrentThreadName ("version check");
                 body (*request);
                 request->finished = true;
+
+                // The message thread joins the finished thread soon, not only when the next check
+                // starts. The message is dropped if the framework is already shutting down.
+                juce::MessageManager::callAsync (
+                    []
+                    {
+                        if (workersInstance != nullptr)
+                            workersInstance->joinFinished();
+                    });
             });
     }
     catch (...)
