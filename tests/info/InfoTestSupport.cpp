@@ -3,8 +3,6 @@
 #include "editor/EditorTestSupport.h"
 #include "info/VersionCheckWorkers.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
 namespace InfoTestSupport
@@ -140,8 +138,9 @@ juce::Button& buttonNamed (juce::AlertWindow& window, const juce::String& text)
 
 void pressEscape (juce::AlertWindow& window)
 {
-    ASSERT_NE (window.getPeer(), nullptr);
-    window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    if (auto* peer = window.getPeer())
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+
     EditorTestSupport::pumpMessagesFor (30);
 }
 } // namespace InfoTestSupport

@@ -17,7 +17,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace
@@ -30,19 +33,39 @@ VstIntPtr VSTCALLBACK host (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
-int threadsInProcess()
+// The names of this process's threads. Threads of the probe and its server keep the program's name;
+// the plug-in names its own ("version check", the framework's message thread).
+std::multiset<std::string> threadNames()
 {
-    int count = 0;
+    std::multiset<std::string> names;
 
     if (auto* tasks = opendir ("/proc/self/task"))
     {
         while (auto* entry = readdir (tasks))
-            count += entry->d_name[0] != '.' ? 1 : 0;
+        {
+            if (entry->d_name[0] == '.')
+                continue;
+
+            std::ifstream comm (std::string ("/proc/self/task/") + entry->d_name + "/comm");
+            std::string name;
+            std::getline (comm, name);
+            names.insert (name);
+        }
 
         closedir (tasks);
     }
 
-    return count;
+    return names;
+}
+
+std::string describe (const std::multiset<std::string>& names)
+{
+    std::string text;
+
+    for (const auto& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+
+    return text;
 }
 
 long millisecondsSince (Clock::time_point start)
@@ -78,7 +101,7 @@ int main (int argc, char** argv)
     XMapWindow (display, hostWindow);
     XSync (display, False);
 
-    const auto threadsBefore = threadsInProcess();
+    const auto ownThreadName = *threadNames().begin();
     auto* library = dlopen (argv[1], RTLD_NOW | RTLD_LOCAL);
 
     if (library == nullptr)
@@ -108,7 +131,7 @@ int main (int argc, char** argv)
         return fail ("the editor's version check never reached the server");
 
     std::cout << "pending request: " << requests[0].substr (0, requests[0].find ("\r\n")) << "\n";
-    std::cout << "threads: " << threadsBefore << " before loading, " << threadsInProcess() << " with the editor open\n";
+    std::cout << "threads with the editor open: " << describe (threadNames()) << "\n";
 
     const auto closing = Clock::now();
     dispatch (effEditClose);
@@ -132,11 +155,12 @@ int main (int argc, char** argv)
     // Past the check's time-out, a surviving worker would have woken up in unmapped code.
     std::this_thread::sleep_for (std::chrono::milliseconds (checkTimeoutMs + 1500));
 
-    const auto threadsAfter = threadsInProcess();
-    std::cout << "threads after unloading: " << threadsAfter << "\n";
+    const auto threadsAfter = threadNames();
+    std::cout << "threads after unloading: " << describe (threadsAfter) << "\n";
 
-    if (threadsAfter > threadsBefore)
-        return fail ("a thread of the plug-in outlived it");
+    for (const auto& name : threadsAfter)
+        if (name != ownThreadName)
+            return fail ("a thread of the plug-in outlived it: " + name);
 
     XDestroyWindow (display, hostWindow);
     XCloseDisplay (display);
