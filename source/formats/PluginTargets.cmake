@@ -45,9 +45,13 @@ target_link_libraries(Tarnovell
     tarnovell_engine
     PkgConfig::TARNOVELL_FLAC
     PkgConfig::TARNOVELL_ZLIB
-    # The version check's HTTPS request goes through the framework's curl backend (TLS verified).
-    juce::pkgconfig_JUCE_CURL_LINUX_DEPS
     juce::juce_recommended_config_flags)
+
+# On Linux the version check's HTTPS request goes through the framework's curl backend (the
+# certificate is verified); other systems use their own internet API.
+if(TARGET juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+  target_link_libraries(Tarnovell PUBLIC juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+endif()
 
 # The framework's modules are plain include directories of the plug-in target; marking them as
 # system directories keeps our -Werror from firing on the framework's own headers.

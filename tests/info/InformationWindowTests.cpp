@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace InfoTestSupport;
 using EditorTestSupport::pumpMessagesFor;
 
@@ -18,12 +20,13 @@ const juce::String homePage = "https://www.velor-audio.com/";
 // An editor whose version check has been answered by a real local server with the given status.
 struct AnsweredEditor : public testing::Test
 {
+    // Read by the server's threads.
+    std::atomic<int> status{200};
     LocalHttpServer server{[this] (const std::string&) { return LocalHttpServer::Response{status}; }};
     TestEnvironment environment;
     ScopedProductInfoEnvironment useEnvironment{environment};
     RestoresDefaultTypeface restoreTypeface;
     TarnovellAudioProcessor processor;
-    int status = 200;
 
     std::unique_ptr<TarnovellAudioProcessorEditor> openEditor (int answer, const char* language = "en-US")
     {
