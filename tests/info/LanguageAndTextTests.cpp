@@ -134,6 +134,32 @@ TEST (LinuxLocale, GivesTheLanguageTagInGettextsOrder)
     }
 }
 
+// Where the named Windows face is missing, an installed face with the script stands in; with none
+// installed, the default face stays.
+TEST (LanguageTypeface, PrefersTheNamedFaceThenAnInstalledOneWithTheScript)
+{
+    struct Case
+    {
+        const char* language;
+        juce::StringArray installed;
+        const char* expected;
+    };
+
+    const Case cases[]{
+        {"ja-JP", {"DejaVu Sans", "Meiryo UI", "IPAGothic"}, "Meiryo UI"},
+        {"ja-JP", {"DejaVu Sans", "Droid Sans Fallback", "IPAPGothic"}, "IPAPGothic"},
+        {"ja", {"DejaVu Sans"}, ""},
+        {"zh-CN", {"DejaVu Sans", "IPAGothic", "Droid Sans Fallback"}, "Droid Sans Fallback"},
+        {"zh-TW", {"IPAGothic"}, "IPAGothic"},
+        {"zh-CN", {"Microsoft YaHei UI", "Droid Sans Fallback"}, "Microsoft YaHei UI"},
+        {"fr-FR", {"IPAGothic", "Droid Sans Fallback"}, ""},
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (installedTypefaceForLanguage (c.language, c.installed), juce::String (c.expected))
+            << c.language << " with " << c.installed.joinIntoString (", ");
+}
+
 TEST (AboutTexts, AreExactBytesInBothLanguages)
 {
     EXPECT_EQ (bytesOf (aboutTextsFor ("en-US").text), englishAboutText);
