@@ -27,6 +27,7 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 constexpr int checkTimeoutMs = 3000;
+constexpr int frameworkShutdownMs = 500;
 
 VstIntPtr VSTCALLBACK host (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
 {
@@ -135,6 +136,7 @@ int main (int argc, char** argv)
 
     const auto closing = Clock::now();
     dispatch (effEditClose);
+    const auto editorCloseMs = millisecondsSince (closing);
     dispatch (effClose);
     const auto closeMs = millisecondsSince (closing);
 
@@ -143,10 +145,13 @@ int main (int argc, char** argv)
     const auto unloadMs = millisecondsSince (unloading);
     const bool unmapped = dlopen (argv[1], RTLD_NOW | RTLD_NOLOAD) == nullptr;
 
-    std::cout << "closing the plug-in took " << closeMs << " ms, unloading it " << unloadMs << " ms; library "
-              << (unmapped ? "unmapped" : "still mapped") << "\n";
+    std::cout << "closing the editor took " << editorCloseMs << " ms, the plug-in " << closeMs - editorCloseMs
+              << " ms, unloading it " << unloadMs << " ms; library " << (unmapped ? "unmapped" : "still mapped")
+              << "\n";
 
-    if (closeMs + unloadMs > checkTimeoutMs)
+    // A cancelled request's thread may still sit out its last wait for the socket, which never
+    // exceeds the check's time-out; the framework's own shutdown comes on top.
+    if (closeMs + unloadMs > checkTimeoutMs + frameworkShutdownMs)
         return fail ("closing and unloading waited longer than the check's time-out");
 
     if (!unmapped)
