@@ -17,8 +17,8 @@ packages=(
   # VST 2 plug-ins built by others, which our VST 2 interface layer is checked against
   zam-plugins lsp-plugins-vst
   # product information: the version check's HTTPS (curl), Japanese and Chinese faces the framework
-  # can read, the Japanese locale, and the tests' TLS server, X tools and host window
-  libcurl4-gnutls-dev fonts-ipafont-gothic fonts-droid-fallback locales openssl python3 curl x11-utils libx11-dev
+  # can read, the Japanese locale, and the tests' TLS server and X host window
+  libcurl4-gnutls-dev fonts-ipafont-gothic fonts-droid-fallback locales openssl python3 curl libx11-dev
 )
 
 missing=()
