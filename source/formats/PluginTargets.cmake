@@ -27,7 +27,7 @@ target_compile_definitions(Tarnovell
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
+    JUCE_USE_CURL=1
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
@@ -49,6 +49,12 @@ target_link_libraries(Tarnovell
     PkgConfig::TARNOVELL_ZLIB
     juce::juce_recommended_config_flags)
 
+# On Linux the version check's HTTPS request goes through the framework's curl backend (the
+# certificate is verified); other systems use their own internet API.
+if(TARGET juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+  target_link_libraries(Tarnovell PUBLIC juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+endif()
+
 # The framework's modules are plain include directories of the plug-in target; marking them as
 # system directories keeps our -Werror from firing on the framework's own headers.
 get_target_property(tarnovell_juce_modules_dir juce::juce_core INTERFACE_JUCE_MODULE_PATH)
@@ -65,6 +71,7 @@ target_include_directories(Tarnovell PUBLIC "${PROJECT_SOURCE_DIR}/source")
 
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/processor" "${PROJECT_BINARY_DIR}/source/processor")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/editor" "${PROJECT_BINARY_DIR}/source/editor")
+add_subdirectory("${PROJECT_SOURCE_DIR}/source/info" "${PROJECT_BINARY_DIR}/source/info")
 add_subdirectory("${PROJECT_SOURCE_DIR}/resources" "${PROJECT_BINARY_DIR}/resources")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst2" "${PROJECT_BINARY_DIR}/source/formats/vst2")
 # The CLAP plug-in, when the wrapper library's folder is given (TARNOVELL_CLAP_EXTENSIONS).
