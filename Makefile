@@ -8,6 +8,9 @@ JOBS ?= $(shell nproc)
 # CLAP plug-in on; without it the build skips that plug-in.
 CLAP_EXTENSIONS ?= $(abspath $(wildcard $(CURDIR)/../shared/clap-juce-extensions))
 
+# The AAX plug-in builds only with the AAX SDK's folder given; it is used from beside the clone.
+AAX_SDK ?= $(wildcard $(CURDIR)/../shared/aax-sdk)
+
 # Lets separate build folders and fresh clones share compiled framework modules through ccache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
@@ -21,6 +24,7 @@ setup:
 
 configure: setup
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DTARNOVELL_CLAP_EXTENSIONS=$(CLAP_EXTENSIONS)" \
+	  $(if $(AAX_SDK),"-DTARNOVELL_AAX_SDK=$(AAX_SDK)") \
 	  $(WINDOWS_TESTS_OPTION)
 
 build: configure

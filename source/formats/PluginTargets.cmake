@@ -20,6 +20,8 @@ juce_add_plugin(Tarnovell
   PLUGIN_CODE Trnv
   FORMATS ${tarnovell_formats}
   VST2_CATEGORY kPlugCategMastering
+  AAX_IDENTIFIER com.velor-audio.Tarnovell
+  AAX_CATEGORY ePlugInCategory_Dynamics
   IS_SYNTH FALSE
   NEEDS_MIDI_INPUT FALSE
   NEEDS_MIDI_OUTPUT FALSE
@@ -38,7 +40,6 @@ target_compile_definitions(Tarnovell
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
     JUCE_VST3_CAN_REPLACE_VST2=0)
@@ -56,11 +57,17 @@ if(WIN32)
   target_compile_definitions(Tarnovell PUBLIC JUCE_USE_FLAC=0)
   target_link_libraries(Tarnovell PUBLIC tarnovell_windows_libraries)
 else()
-  target_compile_definitions(Tarnovell PUBLIC JUCE_USE_FLAC=1 JUCE_JACK=1 JUCE_ALSA=1)
+  target_compile_definitions(Tarnovell PUBLIC JUCE_USE_CURL=1 JUCE_USE_FLAC=1 JUCE_JACK=1 JUCE_ALSA=1)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(TARNOVELL_FLAC REQUIRED IMPORTED_TARGET flac)
   pkg_check_modules(TARNOVELL_ZLIB REQUIRED IMPORTED_TARGET zlib)
   target_link_libraries(Tarnovell PUBLIC PkgConfig::TARNOVELL_FLAC PkgConfig::TARNOVELL_ZLIB)
+endif()
+
+# On Linux the version check's HTTPS request goes through the framework's curl backend (the
+# certificate is verified); other systems use their own internet API.
+if(TARGET juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+  target_link_libraries(Tarnovell PUBLIC juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
 endif()
 
 # The framework's modules are plain include directories of the plug-in target; marking them as
@@ -79,7 +86,11 @@ target_include_directories(Tarnovell PUBLIC "${PROJECT_SOURCE_DIR}/source")
 
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/processor" "${PROJECT_BINARY_DIR}/source/processor")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/editor" "${PROJECT_BINARY_DIR}/source/editor")
+add_subdirectory("${PROJECT_SOURCE_DIR}/source/info" "${PROJECT_BINARY_DIR}/source/info")
 add_subdirectory("${PROJECT_SOURCE_DIR}/resources" "${PROJECT_BINARY_DIR}/resources")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst2" "${PROJECT_BINARY_DIR}/source/formats/vst2")
 # The CLAP plug-in, when the wrapper library's folder is given (TARNOVELL_CLAP_EXTENSIONS).
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/clap" "${PROJECT_BINARY_DIR}/source/formats/clap")
+
+# The AAX plug-in, built only when the AAX SDK's folder is given (-DTARNOVELL_AAX_SDK=...).
+include("${PROJECT_SOURCE_DIR}/source/formats/aax/AaxPlugin.cmake")

@@ -44,6 +44,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 # A fresh home keeps the application's saved settings out of the test; no JACK server is started.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" JACK_NO_START_SERVER=1
+# The editor's version check goes through libcurl, which honours a system proxy: pointed at a closed
+# local port, it fails at once and the picture never depends on an answer from the internet.
+export https_proxy=http://127.0.0.1:9 no_proxy=""
 mkdir -p "$HOME"
 
 # What the editor must look like: default parameters, then with Warm switched on.
