@@ -76,7 +76,8 @@ endif
 windows: setup
 	@./scripts/build-windows-deps.sh $(WINDOWS_BUILD_DIR)/deps
 	@cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW64Toolchain.cmake
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW64Toolchain.cmake \
+	  "-DTARNOVELL_AAX_SDK=$(AAX_SDK)"
 	@cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 
 # Every plug-in file of both builds into dist/, with SHA-256 sums and install notes per platform.
