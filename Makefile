@@ -11,6 +11,19 @@ CLAP_EXTENSIONS ?= $(abspath $(wildcard $(CURDIR)/../shared/clap-juce-extensions
 # The AAX plug-in builds only with the AAX SDK's folder given; it is used from beside the clone.
 AAX_SDK ?= $(wildcard $(CURDIR)/../shared/aax-sdk)
 
+# Windows deliverables, cross-built with MinGW-w64 into build-windows/ and tested under Wine by
+# `make test` (WINDOWS=0 leaves them out). The first build also makes the static Windows libpng
+# and libjpeg from Debian's source packages (scripts/build-windows-deps.sh).
+# Set before the rules below, whose prerequisites make expands as it reads them.
+WINDOWS ?= 1
+WINDOWS_BUILD_DIR ?= build-windows
+ifeq ($(WINDOWS),1)
+WINDOWS_FOR_TESTS := windows
+WINDOWS_TESTS_OPTION := -DTARNOVELL_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR))
+else
+WINDOWS_TESTS_OPTION := -DTARNOVELL_WINDOWS_BUILD_DIR=
+endif
+
 # Lets separate build folders and fresh clones share compiled framework modules through ccache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
@@ -60,17 +73,7 @@ else
 	@echo "CLAP plug-in skipped: no clap-juce-extensions folder (CLAP_EXTENSIONS)"
 endif
 
-# Windows deliverables, cross-built with MinGW-w64 into build-windows/ and tested under Wine by
-# `make test` (WINDOWS=0 leaves them out). The first build also makes the static Windows libpng
-# and libjpeg from Debian's source packages (scripts/build-windows-deps.sh).
-WINDOWS ?= 1
-WINDOWS_BUILD_DIR ?= build-windows
-ifeq ($(WINDOWS),1)
-WINDOWS_FOR_TESTS := windows
-WINDOWS_TESTS_OPTION := -DTARNOVELL_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR))
-else
-WINDOWS_TESTS_OPTION := -DTARNOVELL_WINDOWS_BUILD_DIR=
-endif
+# The Windows plug-in files into $(WINDOWS_BUILD_DIR) (settings at the top of this file).
 
 .PHONY: windows dist
 windows: setup
