@@ -1,22 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building and testing Tarnovell need.
+# Installs the Debian 12 packages Tarnovell needs, for one of three uses:
+#   scripts/setup.sh build   building the product and rendering the demo (`make run`, the default)
+#   scripts/setup.sh test    the above, plus what the test suite needs (`make test`)
+#   scripts/setup.sh bench   the above, plus the peer plug-in of bench/peer.sh
 # Idempotent: when everything is present it only runs dpkg-query and returns.
 set -euo pipefail
 
-packages=(
+profile=${1:-build}
+
+# Building every format, the Standalone and the renderer, and rendering the demo.
+build_packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config ccache
   # the framework (modules, juceaide, CMake package) and the libraries it links
   juce-modules-source libjack-jackd2-dev libflac-dev
+  # the demo's spectrum plot and the editor snapshot draw text
+  fonts-dejavu-core
+)
+
+# The test suite: test and benchmark libraries, a headless X server, real hosts and their tools.
+test_packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # headless and real-window editor checks
-  xvfb xdotool imagemagick fonts-dejavu-core
-  # third-party hosts whose scanners check the VST 2 plug-in
+  xvfb xdotool imagemagick
+  # third-party hosts whose scanners check the VST 2 and VST 3 plug-ins
   ardour qtractor
   # VST 2 plug-ins built by others, which our VST 2 interface layer is checked against
   zam-plugins lsp-plugins-vst
+  # third-party LV2 tools: lv2info reads the plug-in's description, lv2file processes a file with it
+  lilv-utils lv2file
 )
+
+# The peer benchmark's reference plug-in.
+bench_packages=(
+  calf-plugins
+)
+
+case $profile in
+  build) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  bench) packages=("${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  *)
+    echo "usage: $0 [build|test|bench]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
