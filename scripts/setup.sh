@@ -22,14 +22,15 @@ build_packages=(
 test_packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # headless and real-window editor checks
-  xvfb xdotool imagemagick
+  # headless and real-window editor checks; OCR reads the Standalone's notice back
+  xvfb xdotool imagemagick tesseract-ocr
   # third-party hosts whose scanners check the VST 2 and VST 3 plug-ins
   ardour qtractor
   # VST 2 plug-ins built by others, which our VST 2 interface layer is checked against
   zam-plugins lsp-plugins-vst
-  # third-party LV2 tools: lv2info reads the plug-in's description, lv2file processes a file with it
-  lilv-utils lv2file
+  # third-party LV2 tools: lilv reads the plug-in's description (lv2info and our parameter list),
+  # jalv hosts it on a JACK server with the dummy driver
+  lilv-utils liblilv-dev jalv jackd2
 )
 
 # The peer benchmark's reference plug-in.
