@@ -33,7 +33,7 @@ test_packages=(
   lilv-utils liblilv-dev jalv jackd2
 )
 
-# The peer benchmark's reference plug-in.
+# bench/peer.sh: the peer plug-in it measures ours against.
 bench_packages=(
   calf-plugins
 )

@@ -1,6 +1,7 @@
-// jack_file_through IN.wav SECONDS PLAYED.wav OUT.wav HOST_CLIENT: plays the first SECONDS of a stereo
-// WAV file into a JACK client's ports audio_in_1/2 and records its ports audio_out_1/2; writes what
-// was played and what was recorded as 32-bit float WAV files of that length, sample-aligned: a
+// jack_file_through IN.wav SECONDS PLAYED.wav OUT.wav HOST_CLIENT [IN_1 IN_2 OUT_1 OUT_2]: plays the
+// first SECONDS of a stereo WAV file into a JACK client's input ports (audio_in_1/2 unless named) and
+// records its output ports (audio_out_1/2); writes what was played and what was recorded as 32-bit
+// float WAV files of that length, sample-aligned: a
 // player client and a recorder client run before and after the host in the same JACK cycles, and
 // both index the file by JACK's frame time. Playback starts on a cycle boundary once every
 // connection is in place, so the host's blocks line up with the file from its first sample.
@@ -34,8 +35,7 @@ struct Transfer
 };
 
 // Copies between a port buffer and the file for the part of this cycle that falls inside the file.
-template <typename Copy>
-void forFileFrames (juce::int64 cycleStart, jack_nframes_t frames, int fileLength, Copy&& copy)
+template <typename Copy> void forFileFrames (juce::int64 cycleStart, jack_nframes_t frames, int fileLength, Copy&& copy)
 {
     for (jack_nframes_t i = 0; i < frames; ++i)
     {
@@ -85,10 +85,7 @@ int recorderProcess (jack_nframes_t frames, void* arg)
     return 0;
 }
 
-jack_client_t* openClient (const char* name)
-{
-    return jack_client_open (name, JackNoStartServer, nullptr);
-}
+jack_client_t* openClient (const char* name) { return jack_client_open (name, JackNoStartServer, nullptr); }
 
 bool waitFor (const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
@@ -140,11 +137,16 @@ bool writeOutput (const juce::File& file, const juce::AudioBuffer<float>& buffer
 
 int main (int argc, char* argv[])
 {
-    if (argc != 6)
+    if (argc != 6 && argc != 10)
     {
-        std::cerr << "usage: jack_file_through IN.wav SECONDS PLAYED.wav OUT.wav HOST_CLIENT\n";
+        std::cerr << "usage: jack_file_through IN.wav SECONDS PLAYED.wav OUT.wav HOST_CLIENT [IN_1 IN_2 OUT_1 OUT_2]\n";
         return 2;
     }
+
+    const auto port = [&] (int index, const char* fallback)
+    { return juce::String (argv[5]) + ":" + (argc == 10 ? juce::String (argv[6 + index]) : juce::String (fallback)); };
+    const juce::String hostInputs[]{port (0, "audio_in_1"), port (1, "audio_in_2")};
+    const juce::String hostOutputs[]{port (2, "audio_out_1"), port (3, "audio_out_2")};
 
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     const juce::String host (argv[5]);
@@ -186,19 +188,19 @@ int main (int argc, char* argv[])
 
     const auto hostPortsExist = [&]
     {
-        return jack_port_by_name (transfer.player, (host + ":audio_out_2").toRawUTF8()) != nullptr
-               && jack_port_by_name (transfer.player, (host + ":audio_in_2").toRawUTF8()) != nullptr;
+        for (const auto& name : {hostInputs[0], hostInputs[1], hostOutputs[0], hostOutputs[1]})
+            if (jack_port_by_name (transfer.player, name.toRawUTF8()) == nullptr)
+                return false;
+        return true;
     };
     if (!waitFor (hostPortsExist, std::chrono::seconds (30)))
         return fail ("no ports of " + host + " appeared");
 
     for (int c = 0; c < channels; ++c)
     {
-        const auto name = juce::String (c + 1);
-        if (jack_connect (transfer.player, jack_port_name (transfer.playerPorts[c]), (host + ":audio_in_" + name).toRawUTF8()) != 0
-            || jack_connect (transfer.recorder, (host + ":audio_out_" + name).toRawUTF8(),
-                             jack_port_name (transfer.recorderPorts[c]))
-                   != 0)
+        if (jack_connect (transfer.player, jack_port_name (transfer.playerPorts[c]), hostInputs[c].toRawUTF8()) != 0 ||
+            jack_connect (transfer.recorder, hostOutputs[c].toRawUTF8(), jack_port_name (transfer.recorderPorts[c])) !=
+                0)
             return fail ("cannot connect to " + host);
     }
 

@@ -57,7 +57,7 @@ int main (int argc, char* argv[])
     LILV_FOREACH (nodes, i, parameters)
     {
         const auto* parameter = lilv_nodes_get (parameters, i);
-        for (auto* property : { label, minimum, maximum, defaultValue })
+        for (auto* property : {label, minimum, maximum, defaultValue})
         {
             auto* value = lilv_world_get (world, parameter, property, nullptr);
             std::cout << (property == label ? "" : " ") << text (value);
@@ -67,7 +67,7 @@ int main (int argc, char* argv[])
     }
 
     lilv_nodes_free (parameters);
-    for (auto* node : { writable, label, minimum, maximum, defaultValue, uri })
+    for (auto* node : {writable, label, minimum, maximum, defaultValue, uri})
         lilv_node_free (node);
     lilv_world_free (world);
     return 0;

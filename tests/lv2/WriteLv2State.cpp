@@ -17,7 +17,7 @@ int main (int argc, char* argv[])
 
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     juce::MemoryBlock block;
-    if (! cwd.getChildFile (argv[1]).loadFileAsData (block))
+    if (!cwd.getChildFile (argv[1]).loadFileAsData (block))
     {
         std::cerr << "write_lv2_state: cannot read " << argv[1] << "\n";
         return 1;
@@ -30,13 +30,13 @@ int main (int argc, char* argv[])
                                   "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
                                   "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
 
-    const auto manifest = prefixes + "<state.ttl>\n\ta pset:Preset ;\n\tlv2:appliesTo <" + uri
-                          + "> ;\n\trdfs:seeAlso <state.ttl> .\n";
-    const auto state = prefixes + "<>\n\ta pset:Preset ;\n\tlv2:appliesTo <" + uri + "> ;\n\tstate:state [\n\t\t<" + uri
-                       + ":StateString> \"" + block.toBase64Encoding() + "\"\n\t] .\n";
+    const auto manifest =
+        prefixes + "<state.ttl>\n\ta pset:Preset ;\n\tlv2:appliesTo <" + uri + "> ;\n\trdfs:seeAlso <state.ttl> .\n";
+    const auto state = prefixes + "<>\n\ta pset:Preset ;\n\tlv2:appliesTo <" + uri + "> ;\n\tstate:state [\n\t\t<" +
+                       uri + ":StateString> \"" + block.toBase64Encoding() + "\"\n\t] .\n";
 
-    if (! folder.createDirectory() || ! folder.getChildFile ("manifest.ttl").replaceWithText (manifest)
-        || ! folder.getChildFile ("state.ttl").replaceWithText (state))
+    if (!folder.createDirectory() || !folder.getChildFile ("manifest.ttl").replaceWithText (manifest) ||
+        !folder.getChildFile ("state.ttl").replaceWithText (state))
     {
         std::cerr << "write_lv2_state: cannot write " << folder.getFullPathName() << "\n";
         return 1;

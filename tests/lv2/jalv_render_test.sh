@@ -44,7 +44,7 @@ cd "$work"
 export JACK_DEFAULT_SERVER="tarnovell-test-$$" JACK_NO_START_SERVER=1
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >jackd.log 2>&1 &
 jackd_pid=$!
-jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 20 >/dev/null || fail "the JACK server did not start"
+jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 20 >/dev/null 2>&1 || fail "the JACK server did not start"
 
 # jalv reads commands from its input and quits at its end, so the input stays open until cleanup.
 mkfifo commands
