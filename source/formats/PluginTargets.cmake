@@ -74,4 +74,6 @@ add_subdirectory("${PROJECT_SOURCE_DIR}/source/processor" "${PROJECT_BINARY_DIR}
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/editor" "${PROJECT_BINARY_DIR}/source/editor")
 add_subdirectory("${PROJECT_SOURCE_DIR}/resources" "${PROJECT_BINARY_DIR}/resources")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst2" "${PROJECT_BINARY_DIR}/source/formats/vst2")
+add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst3" "${PROJECT_BINARY_DIR}/source/formats/vst3")
+add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/lv2" "${PROJECT_BINARY_DIR}/source/formats/lv2")
 add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/standalone" "${PROJECT_BINARY_DIR}/source/formats/standalone")
