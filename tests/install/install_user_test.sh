@@ -38,7 +38,9 @@ fi
 [ -x "$HOME/.local/bin/tarnovell" ] || { echo "FAIL: the Standalone is not executable"; exit 1; }
 "$HOME/.local/bin/tarnovell-render" --version | grep -qx 'tarnovell-render 1.0.0' \
   || { echo "FAIL: the installed renderer does not run"; exit 1; }
-LV2_PATH="$HOME/.lv2" lv2info "$uri" | grep -q "Binary:.*$HOME/.lv2/Tarnovell.lv2/libTarnovell.so" \
+# Read whole before searching: with pipefail, grep -q leaving early could fail lv2info on a closed pipe.
+info=$(LV2_PATH="$HOME/.lv2" lv2info "$uri")
+grep -q "Binary:.*$HOME/.lv2/Tarnovell.lv2/libTarnovell.so" <<<"$info" \
   || { echo "FAIL: lilv does not find the plug-in in ~/.lv2"; exit 1; }
 
 # A missing build installs nothing.

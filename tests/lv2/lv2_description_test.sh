@@ -22,9 +22,14 @@ expect() {
 
 expect '^\s+Name:\s+Tarnovell$'
 expect '^\s+Author:\s+VELOR-AUDIO$'
-expect 'Required Features:\s+http://lv2plug.in/ns/ext/buf-size#boundedBlockLength$'
-expect 'http://lv2plug.in/ns/ext/urid#map$'
-expect 'http://lv2plug.in/ns/ext/options#options'
+# The required features, in whatever order lilv lists them.
+required=$(awk '/Required Features:/ { on = 1 } /Optional Features:/ { on = 0 } on' <<<"$info")
+for feature in buf-size#boundedBlockLength urid#map options#options; do
+  if ! grep -qE "http://lv2plug.in/ns/ext/$feature\$" <<<"$required"; then
+    echo "FAIL: $feature is not among the required features"
+    failed=1
+  fi
+done
 expect 'Extension Data:\s+http://lv2plug.in/ns/ext/state#interface'
 expect "^\s+$uri:UI$"
 expect 'Class:\s+http://lv2plug.in/ns/extensions/ui#X11UI'
