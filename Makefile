@@ -1,5 +1,6 @@
-# Entry points: `make run` builds everything and runs the main job, `make test` runs the test suite.
-# Both install the Debian packages they need first (scripts/setup.sh).
+# Entry points: `make run` builds the product and runs the main job, `make test` runs the test suite.
+# Both install the Debian packages they need first (scripts/setup.sh): `make run` only what building
+# and the demo need, `make test` adds the test hosts and tools.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
@@ -28,22 +29,34 @@ endif
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all setup configure build test run clean
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  "-DTARNOVELL_CLAP_EXTENSIONS=$(CLAP_EXTENSIONS)" $(if $(AAX_SDK),"-DTARNOVELL_AAX_SDK=$(AAX_SDK)")
+
+.PHONY: all setup setup-test configure configure-test build build-tests test run clean
 
 all: build
 
 setup:
-	@./scripts/setup.sh
+	@./scripts/setup.sh build
 
+setup-test:
+	@./scripts/setup.sh test
+
+# A build folder that has been configured for the tests keeps them; `make run` only builds the product.
 configure: setup
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DTARNOVELL_CLAP_EXTENSIONS=$(CLAP_EXTENSIONS)" \
-	  $(if $(AAX_SDK),"-DTARNOVELL_AAX_SDK=$(AAX_SDK)") \
-	  $(WINDOWS_TESTS_OPTION)
+	@$(CONFIGURE)
 
+configure-test: setup-test
+	@$(CONFIGURE) -DTARNOVELL_TESTS=ON $(WINDOWS_TESTS_OPTION)
+
+# The product: every plug-in format, the Standalone and the renderer.
 build: configure
+	@cmake --build $(BUILD_DIR) --target tarnovell-product -j $(JOBS)
+
+build-tests: configure-test
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build $(WINDOWS_FOR_TESTS)
+test: build-tests $(WINDOWS_FOR_TESTS)
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: build
@@ -52,31 +65,17 @@ run: build
 clean:
 	@rm -rf $(BUILD_DIR)
 
-# Builds the VST 2 plug-in and copies it to ~/.vst, where Linux hosts look for a user's plug-ins.
+# Installs every format into the per-user folders Linux hosts search, and the Standalone and the
+# renderer into ~/.local/bin (scripts/install-user.sh lists what goes where).
 .PHONY: install-user
-install-user: configure
-	@cmake --build $(BUILD_DIR) --target Tarnovell_VST -j $(JOBS)
-	@mkdir -p $(HOME)/.vst
-	@cp $(BUILD_DIR)/Tarnovell_artefacts/Release/VST/Tarnovell.so $(HOME)/.vst/Tarnovell.so
-	@echo "Installed $(HOME)/.vst/Tarnovell.so"
-
-# The CLAP plug-in goes to ~/.clap, where CLAP hosts look for a user's plug-ins, when it is built.
-.PHONY: install-user-clap
-install-user: install-user-clap
-install-user-clap: configure
-ifneq ($(CLAP_EXTENSIONS),)
-	@cmake --build $(BUILD_DIR) --target Tarnovell_CLAP -j $(JOBS)
-	@mkdir -p $(HOME)/.clap
-	@cp $(BUILD_DIR)/Tarnovell_artefacts/Release/CLAP/Tarnovell.clap $(HOME)/.clap/Tarnovell.clap
-	@echo "Installed $(HOME)/.clap/Tarnovell.clap"
-else
-	@echo "CLAP plug-in skipped: no clap-juce-extensions folder (CLAP_EXTENSIONS)"
-endif
+install-user: build
+	@./scripts/install-user.sh $(BUILD_DIR)
 
 # The Windows plug-in files into $(WINDOWS_BUILD_DIR) (settings at the top of this file).
 
 .PHONY: windows dist
-windows: setup
+windows:
+	@./scripts/setup.sh windows
 	@./scripts/build-windows-deps.sh $(WINDOWS_BUILD_DIR)/deps
 	@cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW64Toolchain.cmake \

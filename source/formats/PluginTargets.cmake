@@ -1,14 +1,17 @@
 # The plug-in: one shared-code target (framework modules, processor, editor, artwork) that every
 # format, tool and test links, so what the tests exercise is what ships.
 
-# The VST 2.4 interface is our own layer (two headers), in place of the vendor's development kit.
+# The VST 2.4 interface is our own layer (our own headers), in place of the vendor's development kit.
 juce_set_vst2_sdk_path("${PROJECT_SOURCE_DIR}/source/formats/vst2")
 
-# Windows builds make the plug-in formats a Windows user installs; the Standalone is for Linux tests.
+# The LV2 identity: a stable address under the maker's domain, which hosts store in their sessions.
+set(tarnovell_lv2_uri "https://velor-audio.com/plugins/tarnovell")
+
+# Windows builds make the plug-in formats a Windows user installs; the others are built for Linux.
 if(WIN32)
   set(tarnovell_formats VST)
 else()
-  set(tarnovell_formats Standalone VST)
+  set(tarnovell_formats Standalone VST VST3 LV2)
 endif()
 
 juce_add_plugin(Tarnovell
@@ -22,6 +25,8 @@ juce_add_plugin(Tarnovell
   VST2_CATEGORY kPlugCategMastering
   AAX_IDENTIFIER com.velor-audio.Tarnovell
   AAX_CATEGORY ePlugInCategory_Dynamics
+  VST3_CATEGORIES Fx Mastering
+  LV2URI "${tarnovell_lv2_uri}"
   IS_SYNTH FALSE
   NEEDS_MIDI_INPUT FALSE
   NEEDS_MIDI_OUTPUT FALSE
@@ -42,7 +47,11 @@ target_compile_definitions(Tarnovell
     JUCE_WEB_BROWSER=0
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
-    JUCE_VST3_CAN_REPLACE_VST2=0)
+    # The VST 3 takes the VST 2 plug-in's place in saved projects: same class id, and it reads
+    # the VST 2 chunk. The VST 2 plug-in's own answer to the class id query stays ours (vst2/).
+    JUCE_VST3_CAN_REPLACE_VST2=1
+    # Debian's framework substitutes the plug-in name for the LV2 address unless it is defined here.
+    "JucePlugin_LV2URI=\"${tarnovell_lv2_uri}\"")
 
 target_link_libraries(Tarnovell
   PRIVATE
@@ -94,3 +103,8 @@ add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/clap" "${PROJECT_BINARY_D
 
 # The AAX plug-in, built only when the AAX SDK's folder is given (-DTARNOVELL_AAX_SDK=...).
 include("${PROJECT_SOURCE_DIR}/source/formats/aax/AaxPlugin.cmake")
+if(NOT WIN32)
+  add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst3" "${PROJECT_BINARY_DIR}/source/formats/vst3")
+  add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/lv2" "${PROJECT_BINARY_DIR}/source/formats/lv2")
+  add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/standalone" "${PROJECT_BINARY_DIR}/source/formats/standalone")
+endif()

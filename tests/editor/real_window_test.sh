@@ -11,8 +11,10 @@ reference_tool=$2
 find_tool=$3
 shift 3
 
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/own_xvfb.sh
+. "$here/../support/own_xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
 
 # Ends one of the processes this script started: politely, then for sure.
@@ -27,7 +29,7 @@ stop() {
 
 cleanup() {
   stop "$app_pid"
-  stop "$xvfb_pid"
+  stop_own_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -38,9 +40,6 @@ fail() {
   exit 1
 }
 
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../support/own_xvfb.sh
-. "$here/../support/own_xvfb.sh"
 start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 # A fresh home keeps the application's saved settings out of the test; no JACK server is started.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" JACK_NO_START_SERVER=1

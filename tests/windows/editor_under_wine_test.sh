@@ -13,8 +13,9 @@ reference_tool=$3
 find_tool=$4
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/own_xvfb.sh
+. "$here/../support/own_xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 host_pid=""
 
 stop() {
@@ -30,7 +31,7 @@ cleanup() {
   stop "$host_pid"
   # The server knows this display; later headless runs must start one of their own.
   "$WINESERVER" -k 2>/dev/null || true
-  stop "$xvfb_pid"
+  stop_own_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,8 +47,6 @@ windows_path() { echo "Z:${1//\//\\}"; }
 # A server started earlier without a display would open no window for this run.
 "$WINESERVER" -k 2>/dev/null || true
 
-# shellcheck source=../support/own_xvfb.sh
-. "$here/../support/own_xvfb.sh"
 start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # Both switches on and the faders away from the ends, so that every picture of the panel shows.
