@@ -12,6 +12,19 @@ CLAP_EXTENSIONS ?= $(abspath $(wildcard $(CURDIR)/../shared/clap-juce-extensions
 # The AAX plug-in builds only with the AAX SDK's folder given; it is used from beside the clone.
 AAX_SDK ?= $(wildcard $(CURDIR)/../shared/aax-sdk)
 
+# Windows deliverables, cross-built with MinGW-w64 into build-windows/ and tested under Wine by
+# `make test` (WINDOWS=0 leaves them out). The first build also makes the static Windows libpng
+# and libjpeg from Debian's source packages (scripts/build-windows-deps.sh).
+# Set before the rules below, whose prerequisites make expands as it reads them.
+WINDOWS ?= 1
+WINDOWS_BUILD_DIR ?= build-windows
+ifeq ($(WINDOWS),1)
+WINDOWS_FOR_TESTS := windows
+WINDOWS_TESTS_OPTION := -DTARNOVELL_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR))
+else
+WINDOWS_TESTS_OPTION := -DTARNOVELL_WINDOWS_BUILD_DIR=
+endif
+
 # Lets separate build folders and fresh clones share compiled framework modules through ccache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
@@ -34,7 +47,7 @@ configure: setup
 	@$(CONFIGURE)
 
 configure-test: setup-test
-	@$(CONFIGURE) -DTARNOVELL_TESTS=ON
+	@$(CONFIGURE) -DTARNOVELL_TESTS=ON $(WINDOWS_TESTS_OPTION)
 
 # The product: every plug-in format, the Standalone and the renderer.
 build: configure
@@ -43,7 +56,7 @@ build: configure
 build-tests: configure-test
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build-tests
+test: build-tests $(WINDOWS_FOR_TESTS)
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: build
@@ -57,3 +70,18 @@ clean:
 .PHONY: install-user
 install-user: build
 	@./scripts/install-user.sh $(BUILD_DIR)
+
+# The Windows plug-in files into $(WINDOWS_BUILD_DIR) (settings at the top of this file).
+
+.PHONY: windows dist
+windows:
+	@./scripts/setup.sh windows
+	@./scripts/build-windows-deps.sh $(WINDOWS_BUILD_DIR)/deps
+	@cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW64Toolchain.cmake \
+	  "-DTARNOVELL_AAX_SDK=$(AAX_SDK)"
+	@cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+
+# Every plug-in file of both builds into dist/, with SHA-256 sums and install notes per platform.
+dist: build $(WINDOWS_FOR_TESTS)
+	@./scripts/make-dist.sh dist $(BUILD_DIR) $(if $(WINDOWS_FOR_TESTS),$(WINDOWS_BUILD_DIR))

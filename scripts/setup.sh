@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Tarnovell needs, for one of three uses:
+# Installs the Debian 12 packages Tarnovell needs, for one of four uses:
 #   scripts/setup.sh build   building the product and rendering the demo (`make run`, the default)
-#   scripts/setup.sh test    the above, plus what the test suite needs (`make test`)
+#   scripts/setup.sh windows the first, plus the Windows cross-build (`make windows`)
+#   scripts/setup.sh test    the first two, plus what the test suite needs (`make test`)
 #   scripts/setup.sh bench   the above, plus the peer plug-in of bench/peer.sh
 # Idempotent: when everything is present it only runs dpkg-query and returns.
 set -euo pipefail
@@ -37,6 +38,14 @@ test_packages=(
   libx11-dev
   # the version check's tests: a local TLS server and a client that confirms it answers
   openssl python3 curl
+  # the Windows plug-in files under Wine, and a reader of their version resource
+  wine64 libimage-exiftool-perl
+)
+
+# The Windows build (make windows, and make test with it): MinGW-w64, its zlib, and dpkg-source for
+# Debian's libpng and libjpeg sources (scripts/build-windows-deps.sh).
+windows_packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
 )
 
 # bench/peer.sh: the peer plug-in it measures ours against.
@@ -46,10 +55,11 @@ bench_packages=(
 
 case $profile in
   build) packages=("${build_packages[@]}") ;;
-  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
-  bench) packages=("${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  windows) packages=("${build_packages[@]}" "${windows_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  bench) packages=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${bench_packages[@]}") ;;
   *)
-    echo "usage: $0 [build|test|bench]" >&2
+    echo "usage: $0 [build|windows|test|bench]" >&2
     exit 2
     ;;
 esac

@@ -7,6 +7,13 @@ juce_set_vst2_sdk_path("${PROJECT_SOURCE_DIR}/source/formats/vst2")
 # The LV2 identity: a stable address under the maker's domain, which hosts store in their sessions.
 set(tarnovell_lv2_uri "https://velor-audio.com/plugins/tarnovell")
 
+# Windows builds make the plug-in formats a Windows user installs; the others are built for Linux.
+if(WIN32)
+  set(tarnovell_formats VST)
+else()
+  set(tarnovell_formats Standalone VST VST3 LV2)
+endif()
+
 juce_add_plugin(Tarnovell
   PRODUCT_NAME "Tarnovell"
   COMPANY_NAME "VELOR-AUDIO"
@@ -14,7 +21,7 @@ juce_add_plugin(Tarnovell
   VERSION 1.0.0
   PLUGIN_MANUFACTURER_CODE Manu
   PLUGIN_CODE Trnv
-  FORMATS Standalone VST VST3 LV2
+  FORMATS ${tarnovell_formats}
   VST2_CATEGORY kPlugCategMastering
   AAX_IDENTIFIER com.velor-audio.Tarnovell
   AAX_CATEGORY ePlugInCategory_Dynamics
@@ -27,26 +34,24 @@ juce_add_plugin(Tarnovell
   EDITOR_WANTS_KEYBOARD_FOCUS FALSE
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# The resource is generated here because a generated source reaches only targets of the
+# directory that generates it.
+if(WIN32)
+  tarnovell_add_version_resource(Tarnovell Tarnovell_VST)
+endif()
+
 target_compile_definitions(Tarnovell
   PUBLIC
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=1
-    JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
     # The VST 3 takes the VST 2 plug-in's place in saved projects: same class id, and it reads
     # the VST 2 chunk. The VST 2 plug-in's own answer to the class id query stays ours (vst2/).
     JUCE_VST3_CAN_REPLACE_VST2=1
     # Debian's framework substitutes the plug-in name for the LV2 address unless it is defined here.
-    "JucePlugin_LV2URI=\"${tarnovell_lv2_uri}\""
-    JUCE_JACK=1
-    JUCE_ALSA=1)
-
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(TARNOVELL_FLAC REQUIRED IMPORTED_TARGET flac)
-pkg_check_modules(TARNOVELL_ZLIB REQUIRED IMPORTED_TARGET zlib)
+    "JucePlugin_LV2URI=\"${tarnovell_lv2_uri}\"")
 
 target_link_libraries(Tarnovell
   PRIVATE
@@ -54,9 +59,19 @@ target_link_libraries(Tarnovell
     juce::juce_audio_formats
   PUBLIC
     tarnovell_engine
-    PkgConfig::TARNOVELL_FLAC
-    PkgConfig::TARNOVELL_ZLIB
     juce::juce_recommended_config_flags)
+
+if(WIN32)
+  # No FLAC library for Windows here; the plug-in itself reads no audio files.
+  target_compile_definitions(Tarnovell PUBLIC JUCE_USE_FLAC=0)
+  target_link_libraries(Tarnovell PUBLIC tarnovell_windows_libraries)
+else()
+  target_compile_definitions(Tarnovell PUBLIC JUCE_USE_CURL=1 JUCE_USE_FLAC=1 JUCE_JACK=1 JUCE_ALSA=1)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TARNOVELL_FLAC REQUIRED IMPORTED_TARGET flac)
+  pkg_check_modules(TARNOVELL_ZLIB REQUIRED IMPORTED_TARGET zlib)
+  target_link_libraries(Tarnovell PUBLIC PkgConfig::TARNOVELL_FLAC PkgConfig::TARNOVELL_ZLIB)
+endif()
 
 # On Linux the version check's HTTPS request goes through the framework's curl backend (the
 # certificate is verified); other systems use their own internet API.
@@ -88,6 +103,8 @@ add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/clap" "${PROJECT_BINARY_D
 
 # The AAX plug-in, built only when the AAX SDK's folder is given (-DTARNOVELL_AAX_SDK=...).
 include("${PROJECT_SOURCE_DIR}/source/formats/aax/AaxPlugin.cmake")
-add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst3" "${PROJECT_BINARY_DIR}/source/formats/vst3")
-add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/lv2" "${PROJECT_BINARY_DIR}/source/formats/lv2")
-add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/standalone" "${PROJECT_BINARY_DIR}/source/formats/standalone")
+if(NOT WIN32)
+  add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst3" "${PROJECT_BINARY_DIR}/source/formats/vst3")
+  add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/lv2" "${PROJECT_BINARY_DIR}/source/formats/lv2")
+  add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/standalone" "${PROJECT_BINARY_DIR}/source/formats/standalone")
+endif()

@@ -161,7 +161,7 @@ int main (int argc, char** argv)
                 printInstance (effect, component);
         }
 
-        std::printf ("ACFCanUnloadNow: %d\n", file.canUnloadNow());
+        std::printf ("ACFCanUnloadNow: %d\n", static_cast<int> (file.canUnloadNow()));
         file.unload();
         std::printf ("unloaded\n");
         return scan.result == AAX_SUCCESS && !scan.effects.empty() ? 0 : 1;

@@ -114,15 +114,30 @@ target_compile_definitions(Tarnovell_AAX PRIVATE
   $<$<NOT:$<BOOL:${reserved_stem_formats}>>:TARNOVELL_AAX_DEFINE_RESERVED_STEM_FORMATS>)
 target_link_options(Tarnovell_AAX PRIVATE "LINKER:--no-undefined")
 
-set(tarnovell_aax_exports "${CMAKE_CURRENT_LIST_DIR}/AaxExports.map")
-target_link_options(Tarnovell_AAX PRIVATE "LINKER:--version-script=${tarnovell_aax_exports}")
-set_property(TARGET Tarnovell_AAX APPEND PROPERTY LINK_DEPENDS "${tarnovell_aax_exports}")
-
 # The bundle layout AAX hosts use, with a folder named after the platform for the library.
 set_target_properties(Tarnovell_AAX PROPERTIES
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN TRUE
   PREFIX ""
-  OUTPUT_NAME Tarnovell
-  LIBRARY_OUTPUT_DIRECTORY
-    "${PROJECT_BINARY_DIR}/Tarnovell_artefacts/$<CONFIG>/AAX/Tarnovell.aaxplugin/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
+  OUTPUT_NAME Tarnovell)
+
+if(WIN32)
+  # A MinGW-w64 build, for our tests under Wine only (README: "AAX on Windows"). The SDK learns of
+  # GCC on Windows from a forced-include prelude; a .def file keeps the exports to its seven entry
+  # points; the file carries the product's version resource.
+  foreach(target IN ITEMS tarnovell_aax_library Tarnovell_AAX)
+    target_compile_options(${target} PRIVATE -include "${CMAKE_CURRENT_LIST_DIR}/AaxMinGWPrelude.h")
+  endforeach()
+  tarnovell_set_windows_exports(Tarnovell_AAX "${CMAKE_CURRENT_LIST_DIR}/AaxExports.def")
+  tarnovell_add_version_resource(Tarnovell Tarnovell_AAX)
+  set_target_properties(Tarnovell_AAX PROPERTIES
+    SUFFIX .aaxplugin
+    LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/Tarnovell_artefacts/$<CONFIG>/AAX/Tarnovell.aaxplugin/Contents/x64")
+else()
+  set(tarnovell_aax_exports "${CMAKE_CURRENT_LIST_DIR}/AaxExports.map")
+  target_link_options(Tarnovell_AAX PRIVATE "LINKER:--version-script=${tarnovell_aax_exports}")
+  set_property(TARGET Tarnovell_AAX APPEND PROPERTY LINK_DEPENDS "${tarnovell_aax_exports}")
+  set_target_properties(Tarnovell_AAX PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY
+      "${PROJECT_BINARY_DIR}/Tarnovell_artefacts/$<CONFIG>/AAX/Tarnovell.aaxplugin/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
+endif()
