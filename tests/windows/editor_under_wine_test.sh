@@ -15,17 +15,10 @@ find_tool=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/own_xvfb.sh
 . "$here/../support/own_xvfb.sh"
+# shellcheck source=../support/stop_process.sh
+. "$here/../support/stop_process.sh"
 work=$(mktemp -d)
 host_pid=""
-
-stop() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 
 cleanup() {
   stop "$host_pid"
