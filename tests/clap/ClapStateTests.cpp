@@ -2,7 +2,7 @@
 // wrapper's own; a block from one instance restores another; a hostile block is refused promptly.
 
 #include "TarnovellClap.h"
-#include "processor/TarnovellAudioProcessor.h"
+#include "support/ProcessorStateBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,6 @@ namespace
 {
 const std::vector<float> defaultValues{1.0f, 0.0f, 0.0f, 0.0f};
 const std::vector<float> changedValues{0.0f, 1.0f, 0.25f, 0.75f};
-
-std::string stateBlockOf (const std::vector<float>& values)
-{
-    TarnovellAudioProcessor processor;
-    for (int i = 0; i < 4; ++i)
-        processor.getParameters()[i]->setValueNotifyingHost (values[static_cast<size_t> (i)]);
-
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return std::string (static_cast<const char*> (block.getData()), block.getSize());
-}
 
 void setValues (LoadedClapPlugin& plugin, const std::vector<float>& values)
 {
@@ -78,10 +67,10 @@ std::string probeLoad (const std::string& block)
 TEST (ClapState, SaveWritesTheProcessorsStateBlock)
 {
     LoadedClapPlugin plugin (tarnovellModule(), tarnovellClapId);
-    EXPECT_EQ (plugin.saveState(), stateBlockOf (defaultValues)) << "fresh instance";
+    EXPECT_EQ (plugin.saveState(), processorStateBlock (defaultValues)) << "fresh instance";
 
     setValues (plugin, changedValues);
-    const auto expected = stateBlockOf (changedValues);
+    const auto expected = processorStateBlock (changedValues);
     EXPECT_EQ (plugin.saveState(), expected);
     // Hosts may take the bytes a few at a time.
     EXPECT_EQ (plugin.saveState (7), expected) << "stream taking 7 bytes per write";

@@ -14,39 +14,20 @@ shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/own_xvfb.sh
 . "$here/../support/own_xvfb.sh"
+# shellcheck source=../support/app_in_window.sh
+. "$here/../support/app_in_window.sh"
 work=$(mktemp -d)
 app_pid=""
 
-# Ends one of the processes this script started: politely, then for sure.
-stop() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
 cleanup() {
-  stop "$app_pid"
+  stop_process "$app_pid"
   stop_own_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -20 >&2
-  exit 1
-}
-
 start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-# A fresh home keeps the application's saved settings out of the test; no JACK server is started.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" JACK_NO_START_SERVER=1
-# The editor's version check goes through libcurl, which honours a system proxy: pointed at a closed
-# local port, it fails at once and the picture never depends on an answer from the internet.
-export https_proxy=http://127.0.0.1:9 no_proxy=""
-mkdir -p "$HOME"
+isolate_program_environment
 
 # What the editor must look like: default parameters, then with Warm switched on.
 "$reference_tool" "$work/warm-off.png" 0 0 1 0

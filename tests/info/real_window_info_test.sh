@@ -16,36 +16,18 @@ editor_reference=$4
 find_picture=$5
 docs=${6:-}
 
+# shellcheck source=../support/app_in_window.sh
+. "$(dirname "$0")/../support/app_in_window.sh"
 work=$(mktemp -d)
 app_pid=""
 
-stop() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
 cleanup() {
-  stop "$app_pid"
+  stop_process "$app_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -20 >&2
-  exit 1
-}
-
-# A fresh home keeps the application's saved settings out of the test; no JACK server is started.
-# The Standalone's own version check goes through libcurl, which honours a system proxy: pointed at
-# a closed local port, it fails at once instead of reaching out to the internet.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" JACK_NO_START_SERVER=1
-export https_proxy=http://127.0.0.1:9 no_proxy=""
-mkdir -p "$HOME"
+isolate_program_environment
 
 english_title="About Tarnovell"
 english_text=$'Version:1.0.0\n\nSound design : Jonas Velor\nUI Design :  Mika Arai\nDevelopment : VELOR-AUDIO\nDistribute : VELOR-AUDIO, Kestrel Music Supply\n\n'
@@ -131,7 +113,7 @@ check_about_window() {
 echo "1. Standalone, English"
 open_about_window_in_standalone C.UTF-8 >/dev/null
 check_about_window "$english_title" "$english_text" about-window.png default
-stop "$app_pid"
+stop_process "$app_pid"
 
 echo "2. Standalone, Japanese"
 japanese_faces=()
@@ -150,7 +132,7 @@ for picture in "$work/boxes.png" "$work/boxes-focused.png"; do
   fi
 done
 echo "  ok: not the default face's boxes"
-stop "$app_pid"
+stop_process "$app_pid"
 
 echo "3. Editor with a local update service answering 202"
 LANG=C.UTF-8 "$window_host" 202 >"$work/app.log" 2>&1 &

@@ -13,6 +13,8 @@ close_tool=$4
 
 # shellcheck source=../support/own_xvfb.sh
 source "$(dirname "$0")/../support/own_xvfb.sh"
+# shellcheck source=../support/app_in_window.sh
+source "$(dirname "$0")/../support/app_in_window.sh"
 
 work=$(mktemp -d)
 app_pid=""
@@ -27,21 +29,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -20 >&2
-  exit 1
-}
-
 start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 "$close_tool" --prepare
 
 # No audio device: no JACK server to reach or start, and an empty ALSA configuration, so even a
-# machine with a sound card offers none. A fresh home keeps saved settings out.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-export JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="tarnovell-test-none-$$"
+# machine with a sound card offers none.
+isolate_program_environment
+export JACK_DEFAULT_SERVER="tarnovell-test-none-$$"
 export ALSA_CONFIG_PATH="$work/empty-alsa.conf"
-mkdir -p "$HOME"
 : >"$ALSA_CONFIG_PATH"
 
 "$renderer" --snapshot "$work/editor.png" >/dev/null

@@ -2,7 +2,7 @@
 // block, a chunk from one instance restores another, and a damaged chunk changes nothing.
 
 #include "LoadedVst2Plugin.h"
-#include "processor/TarnovellAudioProcessor.h"
+#include "support/ProcessorStateBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,6 @@ void expectParameterValues (LoadedVst2Plugin& plugin, const std::vector<float>& 
 {
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ (plugin.getParameter (i), expected[static_cast<size_t> (i)]) << what << ", parameter " << i;
-}
-
-std::string stateBlockOf (const std::vector<float>& values)
-{
-    TarnovellAudioProcessor processor;
-    for (int i = 0; i < 4; ++i)
-        processor.getParameters()[i]->setValueNotifyingHost (values[static_cast<size_t> (i)]);
-
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
 
 // A well-framed block (magic, length, text, zero byte) around any text.
@@ -145,13 +134,13 @@ TEST (Vst2Parameters, ANotANumberFromTheHostIsIgnored)
 TEST (Vst2State, BankAndProgramChunksAreBothTheStateBlock)
 {
     LoadedVst2Plugin plugin (pluginPath);
-    EXPECT_EQ (plugin.chunk(), stateBlockOf ({1.0f, 0.0f, 0.0f, 0.0f})) << "fresh instance";
+    EXPECT_EQ (plugin.chunk(), processorStateBlock ({1.0f, 0.0f, 0.0f, 0.0f})) << "fresh instance";
 
     for (int i = 0; i < 4; ++i)
         plugin.setParameter (i, changedValues[static_cast<size_t> (i)]);
 
     const auto bank = plugin.chunk (false);
-    EXPECT_EQ (bank, stateBlockOf (changedValues));
+    EXPECT_EQ (bank, processorStateBlock (changedValues));
     EXPECT_EQ (plugin.chunk (true), bank);
 }
 
@@ -173,7 +162,7 @@ TEST (Vst2State, AChunkFromOneInstanceRestoresAnother)
 
 TEST (Vst2State, ADamagedChunkChangesNothing)
 {
-    const auto valid = stateBlockOf ({1.0f, 1.0f, 1.0f, 1.0f});
+    const auto valid = processorStateBlock ({1.0f, 1.0f, 1.0f, 1.0f});
 
     auto wrongMagic = valid;
     wrongMagic[0] = 'X';
