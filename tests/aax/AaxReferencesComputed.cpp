@@ -4,6 +4,7 @@
 #include "AaxReferenceRecord.h"
 #include "LoadedVst2Plugin.h"
 #include "support/ProcessorHarness.h"
+#include "support/ProcessorStateBlock.h"
 
 namespace record = aaxReferenceRecord;
 
@@ -54,14 +55,11 @@ FloatSignal processedByTheProcessor (const FloatSignal& input, const HarnessSett
 
 std::string processorStateBlock (const std::vector<double>& values)
 {
-    TarnovellAudioProcessor processor;
-    for (int i = 0; i < 4; ++i)
-        processor.getParameters()[i]->setValueNotifyingHost (static_cast<float> (values[static_cast<size_t> (i)]));
+    std::vector<float> singlePrecision;
+    for (const auto value : values)
+        singlePrecision.push_back (static_cast<float> (value));
 
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return recorded (record::valuesName ("state", values),
-                     std::string (static_cast<const char*> (block.getData()), block.getSize()));
+    return recorded (record::valuesName ("state", values), ::processorStateBlock (singlePrecision));
 }
 
 std::string vst2Chunk (const std::vector<double>& values)
