@@ -46,6 +46,8 @@ test_packages=(
 # Debian's libpng and libjpeg sources (scripts/build-windows-deps.sh).
 windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
+  # GoogleTest's sources, compiled for the Windows build of the AAX host's checks
+  googletest
 )
 
 # bench/peer.sh: the peer plug-in it measures ours against.

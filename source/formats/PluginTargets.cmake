@@ -10,6 +10,14 @@ set(tarnovell_lv2_uri "https://velor-audio.com/plugins/tarnovell")
 # Windows builds make the plug-in formats a Windows user installs; the others are built for Linux.
 if(WIN32)
   set(tarnovell_formats VST)
+  # Untested here (README, "A shippable Windows AAX"): built natively with Microsoft's compiler or
+  # clang-cl, the AAX plug-in is the framework's own AAX format target, finished in
+  # aax/AaxPlugin.cmake. The MinGW build makes a test file of its own there instead.
+  if(MSVC AND TARNOVELL_AAX_SDK)
+    get_filename_component(tarnovell_msvc_aax_sdk "${TARNOVELL_AAX_SDK}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
+    juce_set_aax_sdk_path("${tarnovell_msvc_aax_sdk}")
+    list(APPEND tarnovell_formats AAX)
+  endif()
 else()
   set(tarnovell_formats Standalone VST VST3 LV2)
 endif()

@@ -2,9 +2,8 @@
 // 'juce' carrying the processor's state block unchanged, byte for byte the VST 2 plug-in's chunk;
 // restoring it publishes the four values to the host but leaves the host's bypass alone.
 
+#include "AaxReferences.h"
 #include "AaxTestSupport.h"
-#include "LoadedVst2Plugin.h"
-#include "processor/TarnovellAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +27,6 @@ void expectFourValues (const AaxPluginInstance& instance, const std::vector<doub
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR (instance.parameterValue (publishedParameterIds[i]), expected[i], 1e-7)
             << what << ", " << publishedParameterIds[i];
-}
-
-std::string stateBlockOfProcessor (const std::vector<double>& values)
-{
-    TarnovellAudioProcessor processor;
-    for (int i = 0; i < 4; ++i)
-        processor.getParameters()[i]->setValueNotifyingHost (static_cast<float> (values[static_cast<size_t> (i)]));
-
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
 } // namespace
 
@@ -70,20 +58,17 @@ TEST (AaxChunks, TheControlsChunkComesFirstThenTheStateChunk)
 TEST (AaxChunks, TheStateChunkIsTheStateBlockAndTheVst2Chunk)
 {
     const auto instance = aaxInstance (2);
-    EXPECT_EQ (instance->chunk (stateChunk), stateBlockOfProcessor ({1.0, 0.0, 0.0, 0.0})) << "fresh instance";
+    EXPECT_EQ (instance->chunk (stateChunk), processorStateBlock ({1.0, 0.0, 0.0, 0.0})) << "fresh instance";
 
     setFourParameters (*instance, savedValues);
     const auto saved = instance->chunk (stateChunk);
-    EXPECT_EQ (saved, stateBlockOfProcessor (savedValues));
+    EXPECT_EQ (saved, processorStateBlock (savedValues));
 
     uint32_t size = 0;
     EXPECT_EQ (instance->parameters().GetChunkSize (stateChunk, &size), AAX_SUCCESS);
     EXPECT_EQ (size, saved.size());
 
-    LoadedVst2Plugin vst2 (TARNOVELL_VST2_PLUGIN);
-    for (int i = 0; i < 4; ++i)
-        vst2.setParameter (i, static_cast<float> (savedValues[static_cast<size_t> (i)]));
-    EXPECT_EQ (saved, vst2.chunk()) << "the VST 2 plug-in's chunk with the same settings";
+    EXPECT_EQ (saved, vst2Chunk (savedValues)) << "the VST 2 plug-in's chunk with the same settings";
 }
 
 TEST (AaxChunks, RestoringTheStateChunkPublishesTheFourValuesButNotTheBypass)
@@ -141,7 +126,7 @@ TEST (AaxChunks, AnUnknownChunkTypeIsRefused)
 
     uint32_t size = 0;
     EXPECT_EQ (parameters.GetChunkSize (unknown, &size), AAX_ERROR_INVALID_CHUNK_ID);
-    EXPECT_EQ (instance->setChunk (unknown, stateBlockOfProcessor (savedValues)), AAX_ERROR_INVALID_CHUNK_ID);
+    EXPECT_EQ (instance->setChunk (unknown, processorStateBlock (savedValues)), AAX_ERROR_INVALID_CHUNK_ID);
     expectFourValues (*instance, {1.0, 0.0, 0.0, 0.0}, "after the refused chunk");
 
     AAX_SPlugInChunk chunk{};

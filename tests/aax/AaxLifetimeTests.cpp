@@ -9,20 +9,28 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fstream>
+#endif
 
 namespace
 {
 bool libraryIsMapped (const std::string& path)
 {
+#ifdef _WIN32
+    return GetModuleHandleA (path.c_str()) != nullptr;
+#else
     std::ifstream maps ("/proc/self/maps");
     std::string line;
     while (std::getline (maps, line))
         if (line.find (path) != std::string::npos)
             return true;
     return false;
+#endif
 }
 } // namespace
 
@@ -50,9 +58,10 @@ TEST (AaxLifetime, AHundredInstancesComeAndGoThenTheFileUnloads)
     }
 
     EXPECT_EQ (file.canUnloadNow(), ACF_OK) << "no object of the plug-in outlives its instance";
+    ASSERT_TRUE (libraryIsMapped (path)) << "the probe finds the loaded library";
 
     file.unload();
     std::this_thread::sleep_for (
         std::chrono::milliseconds (200)); // time for a stray plug-in thread to run into unmapped code
-    std::printf ("after unloading, the library is %s\n", libraryIsMapped (path) ? "still mapped" : "unmapped");
+    EXPECT_FALSE (libraryIsMapped (path)) << "nothing of the plug-in keeps its library loaded";
 }

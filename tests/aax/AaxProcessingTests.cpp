@@ -1,10 +1,14 @@
 // Audio through the native process callback: mono and stereo blocks of several sizes give what the
-// processor driven directly gives, bit for bit; with the master bypass on, the input comes out.
+// processor driven directly gives (bit for bit from the same compiler); with the master bypass on,
+// the input comes out unchanged.
 
+#include "AaxReferences.h"
 #include "AaxTestSupport.h"
-#include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -21,37 +25,23 @@ void applyThroughHost (AaxPluginInstance& instance, const HarnessSettings& s)
     instance.setParameter ("tnWarm", s.warm);
 }
 
-// The processor on its own, prepared as the wrapper prepares it (the largest native block), fed
-// the same blocks in single precision, the only precision AAX's native callback carries.
-std::vector<std::vector<float>> processDirectly (std::vector<std::vector<float>> signal)
+// Counts samples further apart than `tolerance`; a sample that is not a number always counts.
+size_t samplesApart (const FloatSignal& a, const FloatSignal& b, float tolerance = 0.0f)
 {
-    const auto channels = static_cast<int> (signal.size());
-    ProcessorHarness harness (channels, 48000.0, 1024, settings);
-    juce::MidiBuffer midi;
-    const auto length = signal[0].size();
-
-    for (size_t start = 0, block = 0; start < length; ++block)
-    {
-        const auto count = std::min (static_cast<size_t> (blockSizes[block % blockSizes.size()]), length - start);
-        std::vector<float*> pointers;
-        for (auto& channel : signal)
-            pointers.push_back (channel.data() + start);
-
-        juce::AudioBuffer<float> buffer (pointers.data(), channels, static_cast<int> (count));
-        harness.processor.processBlock (buffer, midi);
-        start += count;
-    }
-
-    return signal;
-}
-
-size_t differingSamples (const std::vector<std::vector<float>>& a, const std::vector<std::vector<float>>& b)
-{
-    size_t differing = 0;
+    size_t apart = 0;
     for (size_t c = 0; c < a.size(); ++c)
         for (size_t i = 0; i < a[c].size(); ++i)
-            differing += a[c][i] != b[c][i] ? 1 : 0;
-    return differing;
+            apart += std::abs (a[c][i] - b[c][i]) <= tolerance ? 0 : 1;
+    return apart;
+}
+
+float largestDifference (const FloatSignal& a, const FloatSignal& b)
+{
+    float largest = 0.0f;
+    for (size_t c = 0; c < a.size(); ++c)
+        for (size_t i = 0; i < a[c].size(); ++i)
+            largest = std::max (largest, std::abs (a[c][i] - b[c][i]));
+    return largest;
 }
 } // namespace
 
@@ -59,22 +49,25 @@ TEST (AaxProcessing, MonoAndStereoBlocksEqualTheProcessorDrivenDirectly)
 {
     for (const auto channels : {1, 2})
     {
-        const auto input = convert<float> (testSignal (channels, 48000));
+        const auto input = referenceSignal (channels, 48000);
         auto throughHost = input;
 
         const auto instance = aaxInstance (channels);
         applyThroughHost (*instance, settings);
         instance->process (throughHost, blockSizes);
 
-        const auto direct = processDirectly (input);
-        EXPECT_EQ (differingSamples (throughHost, direct), 0u) << channels << " channel(s)";
-        EXPECT_GT (differingSamples (throughHost, input), input[0].size() / 2) << channels << " channel(s): processed";
+        const auto direct = processedByTheProcessor (input, settings, blockSizes);
+        std::printf ("%d channel(s): largest difference from the processor %g\n", channels,
+                     static_cast<double> (largestDifference (throughHost, direct)));
+        ASSERT_EQ (direct.size(), throughHost.size());
+        EXPECT_EQ (samplesApart (throughHost, direct, processingTolerance), 0u) << channels << " channel(s)";
+        EXPECT_GT (samplesApart (throughHost, input), input[0].size() / 2) << channels << " channel(s): processed";
     }
 }
 
 TEST (AaxProcessing, MasterBypassPassesTheInputThroughFromTheNextBlock)
 {
-    const auto input = convert<float> (testSignal (2, 24000));
+    const auto input = referenceSignal (2, 24000);
     const auto instance = aaxInstance (2);
     applyThroughHost (*instance, settings);
 
@@ -87,7 +80,7 @@ TEST (AaxProcessing, MasterBypassPassesTheInputThroughFromTheNextBlock)
     instance->setParameter (masterBypassId, 0.0);
     instance->process (lastPart, {512});
 
-    EXPECT_GT (differingSamples (firstPart, input), input[0].size() / 2) << "before the bypass";
-    EXPECT_EQ (differingSamples (bypassedPart, input), 0u) << "bypassed";
-    EXPECT_GT (differingSamples (lastPart, input), input[0].size() / 2) << "after the bypass";
+    EXPECT_GT (samplesApart (firstPart, input), input[0].size() / 2) << "before the bypass";
+    EXPECT_EQ (samplesApart (bypassedPart, input), 0u) << "bypassed";
+    EXPECT_GT (samplesApart (lastPart, input), input[0].size() / 2) << "after the bypass";
 }

@@ -9,12 +9,5 @@ case "$plugin" in
   *) echo "FAIL: $plugin is not Tarnovell.aaxplugin/Contents/x86_64-linux/Tarnovell.so"; exit 1 ;;
 esac
 
-exports=$(nm -D --defined-only "$plugin" | awk '{ print $NF }' | sort)
-echo "exports:" $exports
-
-expected=$(printf '%s\n' ACFCanUnloadNow ACFGetClassFactory ACFGetSDKVersion ACFRegisterComponent \
-  ACFRegisterPlugin ACFShutdown ACFStartup)
-if [ "$exports" != "$expected" ]; then
-  echo "FAIL: expected only the seven ACF entry points"
-  exit 1
-fi
+exec bash "$(dirname "$0")/../support/exports_test.sh" "$plugin" ACFCanUnloadNow ACFGetClassFactory \
+  ACFGetSDKVersion ACFRegisterComponent ACFRegisterPlugin ACFShutdown ACFStartup

@@ -1,18 +1,10 @@
 #pragma once
 
 #include "processor/TarnovellAudioProcessor.h"
+#include "support/HarnessSettings.h"
 
 #include <cmath>
 #include <vector>
-
-// Both effects audibly on, so that a fault in how any parameter reaches the engine shows.
-struct HarnessSettings
-{
-    bool enableBottom = true;
-    bool enableWarm = true;
-    float bottom = 0.6f;
-    float warm = 0.4f;
-};
 
 // Drives a processor the way a host does: layout, rate, preparation, then blocks of any size.
 struct ProcessorHarness

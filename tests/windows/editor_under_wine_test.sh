@@ -15,32 +15,19 @@ find_tool=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/own_xvfb.sh
 . "$here/../support/own_xvfb.sh"
+# shellcheck source=../support/app_in_window.sh
+. "$here/../support/app_in_window.sh"
 work=$(mktemp -d)
-host_pid=""
-
-stop() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
+app_pid=""
 
 cleanup() {
-  stop "$host_pid"
+  stop_process "$app_pid"
   # The server knows this display; later headless runs must start one of their own.
   "$WINESERVER" -k 2>/dev/null || true
   stop_own_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/host.log" ] && sed 's/^/  host: /' "$work/host.log" | tail -20 >&2
-  exit 1
-}
 
 windows_path() { echo "Z:${1//\//\\}"; }
 
@@ -53,12 +40,12 @@ start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.l
 "$reference_tool" "$work/expected.png" 0.62 0.35 1 1
 
 "$WINE64" "$host" "$(windows_path "$plugin")" set-parameters 1 1 0.62 0.35 \
-  editor "$(windows_path "$work/ready")" "$(windows_path "$work/close")" >"$work/host.log" 2>&1 &
-host_pid=$!
+  editor "$(windows_path "$work/ready")" "$(windows_path "$work/close")" >"$work/app.log" 2>&1 &
+app_pid=$!
 
 for _ in $(seq 600); do
   [ -s "$work/ready" ] && break
-  kill -0 "$host_pid" 2>/dev/null || fail "the host ended before the editor opened"
+  kill -0 "$app_pid" 2>/dev/null || fail "the host ended before the editor opened"
   sleep 0.1
 done
 [ -s "$work/ready" ] || fail "the editor did not open within a minute"
@@ -104,11 +91,11 @@ while IFS='|' read -r landmark area kind; do
 done <<<"$landmarks"
 
 touch "$work/close"
-for _ in $(seq 300); do kill -0 "$host_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$host_pid" 2>/dev/null && fail "the host did not finish within 30 s of closing the editor"
+for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the host did not finish within 30 s of closing the editor"
 status=0
-wait "$host_pid" || status=$?
-host_pid=""
+wait "$app_pid" || status=$?
+app_pid=""
 [ "$status" = 0 ] || fail "the host ended with status $status"
-grep -q '^editor closed' "$work/host.log" || fail "the host did not report the editor closed"
+grep -q '^editor closed' "$work/app.log" || fail "the host did not report the editor closed"
 echo "PASS"

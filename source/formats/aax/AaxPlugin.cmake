@@ -29,13 +29,14 @@ message(STATUS "AAX plug-in: built with the AAX SDK in ${tarnovell_aax_sdk}")
 # option lifts both locks: it defines JUCE_INCLUDED_AAX_IN_MM, and compiles the wrapper from a
 # mirror of its two folders in the build tree (links to the framework's files) whose settings check
 # is the framework's one without Debian's AAX block. Turn it off with a framework that has neither.
+# A native Windows build (Microsoft's compiler or clang-cl) compiles the wrapper as it is.
 option(TARNOVELL_AAX_UNLOCK_WRAPPER
   "Compile the framework's AAX wrapper despite Debian's override and its Windows/macOS-only guard" ON)
 
 get_target_property(tarnovell_juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
 set(tarnovell_plugin_client "${tarnovell_juce_modules}/juce_audio_plugin_client")
 
-if(TARNOVELL_AAX_UNLOCK_WRAPPER)
+if(TARNOVELL_AAX_UNLOCK_WRAPPER AND NOT MSVC)
   set(tarnovell_mirror "${PROJECT_BINARY_DIR}/aax-wrapper/juce_audio_plugin_client")
   set(tarnovell_settings_check "${tarnovell_plugin_client}/utility/juce_CheckSettingMacros.h")
 
@@ -80,13 +81,47 @@ target_include_directories(tarnovell_aax_interfaces SYSTEM INTERFACE
 file(GLOB tarnovell_aax_library_sources CONFIGURE_DEPENDS "${tarnovell_aax_sdk}/Libs/AAXLibrary/source/*.cpp")
 add_library(tarnovell_aax_library STATIC ${tarnovell_aax_library_sources})
 target_link_libraries(tarnovell_aax_library PUBLIC tarnovell_aax_interfaces)
-target_compile_options(tarnovell_aax_library PRIVATE -w)
+target_compile_options(tarnovell_aax_library PRIVATE $<IF:$<BOOL:${MSVC}>,/w,-w>)
 set_target_properties(tarnovell_aax_library PROPERTIES
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN TRUE)
 
 # The framework's wrapper names three reserved stem formats that later SDKs dropped.
 file(STRINGS "${tarnovell_aax_sdk}/Interfaces/AAX_Enums.h" reserved_stem_formats REGEX "AAX_eStemFormat_Reserved_1")
+
+if(MSVC)
+  # Untested here (README, "A shippable Windows AAX"). The native Windows build's Tarnovell_AAX is
+  # the framework's AAX target (PluginTargets.cmake), which makes the bundle and its icon; it gets
+  # the same wrapper source, check and exports as the files built and tested here.
+  #
+  # The framework's wrapper asks the linker for the SDK's library by a fixed name
+  # (<folder>/Release/AAXLibrary_x64.lib, or Debug/AAXLibrary_x64_D.lib) under the folder its AAX
+  # settings name. The library is made under that name in the build tree, and the folder named is
+  # that one, so the SDK's own folder is only read.
+  set(tarnovell_aax_library_dir "${PROJECT_BINARY_DIR}/aax-library")
+  set_target_properties(tarnovell_aax_library PROPERTIES
+    OUTPUT_NAME AAXLibrary_x64
+    OUTPUT_NAME_DEBUG AAXLibrary_x64_D
+    ARCHIVE_OUTPUT_DIRECTORY "${tarnovell_aax_library_dir}/$<IF:$<CONFIG:Debug>,Debug,Release>")
+  set_property(TARGET juce_aax_sdk PROPERTY INTERFACE_COMPILE_DEFINITIONS
+    "JucePlugin_AAXLibs_path=\"${tarnovell_aax_library_dir}\"")
+
+  # Our wrapper source (AaxWrapper.cpp) in place of the framework's, which includes the same
+  # wrapper without the check and without the stem-format names this SDK lacks.
+  set_source_files_properties("${tarnovell_plugin_client}/juce_audio_plugin_client_AAX.cpp"
+    TARGET_DIRECTORY Tarnovell_AAX PROPERTIES HEADER_FILE_ONLY TRUE)
+  target_sources(Tarnovell_AAX PRIVATE "${CMAKE_CURRENT_LIST_DIR}/AaxWrapper.cpp")
+  set_source_files_properties("${CMAKE_CURRENT_LIST_DIR}/AaxWrapper.cpp" TARGET_DIRECTORY Tarnovell_AAX
+    PROPERTIES COMPILE_OPTIONS /w)
+  tarnovell_add_sources(Tarnovell_AAX "${CMAKE_CURRENT_LIST_DIR}/HostCollectionCheck.cpp")
+  target_link_libraries(Tarnovell_AAX PRIVATE tarnovell_aax_library)
+  target_compile_definitions(Tarnovell_AAX PRIVATE
+    "TARNOVELL_AAX_WRAPPER=\"${tarnovell_aax_wrapper}\""
+    $<$<NOT:$<BOOL:${reserved_stem_formats}>>:TARNOVELL_AAX_DEFINE_RESERVED_STEM_FORMATS>)
+  tarnovell_set_windows_exports(Tarnovell_AAX "${CMAKE_CURRENT_LIST_DIR}/AaxExports.def")
+  tarnovell_add_version_resource(Tarnovell Tarnovell_AAX)
+  return()
+endif()
 
 # The plug-in: the framework's wrapper compiled with our AAX settings (framework code, so without
 # warnings), and our check in front of its effect description.
