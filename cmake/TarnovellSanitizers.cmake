@@ -56,3 +56,13 @@ function(tarnovell_threaded_test test_name)
     add_dependencies(threaded-tests ${test_name})
   endif()
 endfunction()
+
+# Calls across the VST 2 interface: the framework declares the interface's types inside a namespace
+# of its own, so one C function type has two C++ names on the two sides, and the undefined-behaviour
+# check of function types would report every call between host and plug-in. Code on either side of
+# that interface (the plug-in's format wrapper, our test host) leaves that one check out.
+function(tarnovell_vst2_interface_side target scope)
+  if(TARNOVELL_SANITIZER STREQUAL "address")
+    target_compile_options(${target} ${scope} -fno-sanitize=function)
+  endif()
+endfunction()
