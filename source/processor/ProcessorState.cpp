@@ -34,10 +34,50 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     return juce::parseXML (*text);
 }
 
+// The framework's number reader gathers the exponent in an int with no bound, so ten or more
+// significant digits after an "e" overflow it. Any "e" counts, since the reader skips nothing else.
+bool hasExponentBeyondTheNumberReader (const juce::String& text)
+{
+    constexpr int maxExponentDigits = 9;
+
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        if (*p != 'e' && *p != 'E')
+            continue;
+
+        auto q = p + 1;
+
+        if (*q == '+' || *q == '-')
+            ++q;
+
+        while (*q == '0')
+            ++q;
+
+        int digits = 0;
+
+        for (; juce::CharacterFunctions::isDigit (*q); ++q)
+            if (++digits > maxExponentDigits)
+                return true;
+    }
+
+    return false;
+}
+
+// The attribute as a number, or the fallback when it is missing or its text would overflow the
+// framework's number reader (ignored like a missing attribute).
+double numberAttribute (const juce::XmlElement& xml, const char* attribute, double fallback)
+{
+    if (!xml.hasAttribute (attribute))
+        return fallback;
+
+    const auto text = xml.getStringAttribute (attribute);
+    return hasExponentBeyondTheNumberReader (text) ? fallback : text.getDoubleValue();
+}
+
 void restoreSwitch (const juce::XmlElement& xml, const char* attribute, juce::AudioParameterBool& parameter)
 {
     const auto current = parameter.get();
-    const auto number = xml.getDoubleAttribute (attribute, current ? 1.0 : 0.0);
+    const auto number = numberAttribute (xml, attribute, current ? 1.0 : 0.0);
 
     // A not-a-number compares unequal to 0.0, so "nan" reads as on.
     const auto wanted = number != 0.0;
@@ -48,7 +88,7 @@ void restoreSwitch (const juce::XmlElement& xml, const char* attribute, juce::Au
 
 void restoreAmount (const juce::XmlElement& xml, const char* attribute, juce::AudioParameterFloat& parameter)
 {
-    const auto number = static_cast<float> (xml.getDoubleAttribute (attribute, static_cast<double> (parameter.get())));
+    const auto number = static_cast<float> (numberAttribute (xml, attribute, static_cast<double> (parameter.get())));
 
     // Clamping cannot tame a not-a-number, so such an attribute is ignored like a missing one.
     if (std::isnan (number))
