@@ -1,5 +1,6 @@
 #include "processor/TarnovellAudioProcessor.h"
 
+#include "processor/NumberText.h"
 #include "processor/StateTextScreen.h"
 
 #include <cmath>
@@ -34,35 +35,6 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     return juce::parseXML (*text);
 }
 
-// The framework's number reader gathers the exponent in an int with no bound, so ten or more
-// significant digits after an "e" overflow it. Any "e" counts, since the reader skips nothing else.
-bool hasExponentBeyondTheNumberReader (const juce::String& text)
-{
-    constexpr int maxExponentDigits = 9;
-
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
-    {
-        if (*p != 'e' && *p != 'E')
-            continue;
-
-        auto q = p + 1;
-
-        if (*q == '+' || *q == '-')
-            ++q;
-
-        while (*q == '0')
-            ++q;
-
-        int digits = 0;
-
-        for (; juce::CharacterFunctions::isDigit (*q); ++q)
-            if (++digits > maxExponentDigits)
-                return true;
-    }
-
-    return false;
-}
-
 // The attribute as a number, or the fallback when it is missing or its text would overflow the
 // framework's number reader (ignored like a missing attribute).
 double numberAttribute (const juce::XmlElement& xml, const char* attribute, double fallback)
@@ -70,8 +42,7 @@ double numberAttribute (const juce::XmlElement& xml, const char* attribute, doub
     if (!xml.hasAttribute (attribute))
         return fallback;
 
-    const auto text = xml.getStringAttribute (attribute);
-    return hasExponentBeyondTheNumberReader (text) ? fallback : text.getDoubleValue();
+    return readDecimal (xml.getStringAttribute (attribute)).value_or (fallback);
 }
 
 void restoreSwitch (const juce::XmlElement& xml, const char* attribute, juce::AudioParameterBool& parameter)
