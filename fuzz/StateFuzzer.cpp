@@ -2,17 +2,19 @@
 //
 // Beyond the sanitizers' own checks (and libFuzzer's -timeout for a restore that never returns):
 // - every parameter is inside its range and on its grid afterwards;
-// - the state then saved restores to itself: restoring it into a fresh processor and saving again
+// - the state then saved restores to itself: restoring it into a second processor and saving again
 //   gives the same bytes, and the same four values.
 
 #include "processor/TarnovellAudioProcessor.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace
 {
@@ -83,6 +85,19 @@ bool sameValues (TarnovellAudioProcessor& a, TarnovellAudioProcessor& b)
 
     return true;
 }
+
+// The saved state depends on the four values alone, so each set of values needs its round trip
+// checked only once; most inputs are refused and leave the starting values.
+bool alreadyChecked (TarnovellAudioProcessor& processor)
+{
+    static std::set<std::array<float, 4>> checked;
+    std::array<float, 4> values{};
+
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = processor.getParameters()[static_cast<int> (i)]->getValue();
+
+    return !checked.insert (values).second;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
@@ -96,6 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto length = static_cast<int> (std::min<std::size_t> (size, std::numeric_limits<int>::max()));
     processor.setStateInformation (size == 0 ? nullptr : data, length);
     checkLegal (processor);
+
+    if (alreadyChecked (processor))
+        return 0;
 
     const auto first = save (processor);
     setStartingValues (second);

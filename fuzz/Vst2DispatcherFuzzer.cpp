@@ -4,13 +4,15 @@
 // precision. Every call that hands the plug-in a pointer gets a valid buffer of the size a real host
 // gives. Editor opcodes need a window system and stay out.
 //
-// Checked beyond the sanitizers: parameters read back inside 0..1; texts the plug-in writes end
-// within their buffer; a chunk restores to itself; a block of ordinary finite input, processed
-// after preparation at an ordinary rate with nothing extraordinary since, comes out finite.
+// Checked beyond the sanitizers: amounts read back inside 0..1 and on their grid, and switches show
+// what they read as; texts the plug-in writes end within their buffer; a chunk restores to itself;
+// a block of ordinary finite input, processed after preparation at an ordinary rate with nothing
+// extraordinary since, comes out finite.
 
 #include "FuzzedSignal.h"
 #include "LoadedVst2Plugin.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +24,6 @@
 namespace
 {
 constexpr int largestBlock = 8192;
-constexpr int channelBuffers = 8; // more than any arrangement the plug-in accepts
 constexpr std::size_t textBufferSize = 512;
 
 void fail (const char* what)
@@ -31,14 +32,55 @@ void fail (const char* what)
     std::abort();
 }
 
+// A block the plug-in could have written: magic, length, text, zero byte.
+std::string stateBlock (const std::string& text)
+{
+    const auto length = static_cast<std::uint32_t> (text.size());
+    std::string block = "VC2!";
+    for (int shift = 0; shift < 32; shift += 8)
+        block.push_back (static_cast<char> (length >> shift));
+    return block + text + '\0';
+}
+
+// One instance serves every input (opening one per input costs a hundred times more): each input
+// starts it from the state of a freshly opened instance.
 struct Session
 {
-    LoadedVst2Plugin plugin{TARNOVELL_VST2_PLUGIN};
+    Session (LoadedVst2Plugin& instance, const std::string& freshChunk) : plugin (instance)
+    {
+        plugin.dispatch (effMainsChanged, 0, 0);
+        plugin.dispatch (effSetBypass, 0, 0);
+        plugin.dispatch (effSetProcessPrecision, 0, kVstProcessPrecision32);
+        plugin.dispatch (effSetProgram, 0, 0);
 
-    // What the plug-in was last told, and whether its last preparation is one the output check holds for.
+        VstSpeakerArrangement stereo{};
+        stereo.type = kSpeakerArrStereo;
+        stereo.numChannels = 2;
+        stereo.speakers[0].type = kSpeakerL;
+        stereo.speakers[1].type = kSpeakerR;
+        auto output = stereo;
+        plugin.dispatch (effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr> (&stereo), &output);
+
+        plugin.dispatch (effSetSampleRate, 0, 0, nullptr, sampleRate);
+        plugin.dispatch (effSetBlockSize, 0, blockSize);
+
+        // A resume and suspend leave the plug-in to prepare itself at the next first block, as a
+        // fresh instance does.
+        plugin.dispatch (effMainsChanged, 0, 1);
+        plugin.dispatch (effMainsChanged, 0, 0);
+        plugin.setChunk (freshChunk);
+    }
+
+    LoadedVst2Plugin& plugin;
+
+    // What the plug-in was last told. A block may follow a resume, or come first of all (the
+    // plug-in then prepares itself); after a suspend a host resumes before it processes again.
     float sampleRate = 44100.0f;
     VstIntPtr blockSize = 1024;
-    bool resumed = false;
+    bool mainsOn = false;
+    bool firstBlockPending = true;
+
+    // Whether the last preparation is one the output check holds for.
     bool checkOutput = false;
 
     void setChunk (FuzzedDataProvider& input)
@@ -52,17 +94,11 @@ struct Session
         else
         {
             // A block the plug-in could have written, with fuzzed values: reaches the restore itself.
-            const auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <MYPLUGINSETTINGS tnEnableBottom=\"" +
-                              input.ConsumeRandomLengthString (8) + "\" tnEnableWarm=\"" +
-                              input.ConsumeRandomLengthString (8) + "\" tnBottom=\"" +
-                              input.ConsumeRandomLengthString (24) + "\" tnWarm=\"" +
-                              input.ConsumeRandomLengthString (24) + "\"/>";
-            const auto length = static_cast<std::uint32_t> (text.size());
-            block = "VC2!";
-            for (int shift = 0; shift < 32; shift += 8)
-                block.push_back (static_cast<char> (length >> shift));
-            block += text;
-            block.push_back ('\0');
+            block = stateBlock ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <MYPLUGINSETTINGS tnEnableBottom=\"" +
+                                input.ConsumeRandomLengthString (8) + "\" tnEnableWarm=\"" +
+                                input.ConsumeRandomLengthString (8) + "\" tnBottom=\"" +
+                                input.ConsumeRandomLengthString (24) + "\" tnWarm=\"" +
+                                input.ConsumeRandomLengthString (24) + "\"/>");
         }
 
         plugin.setChunk (block, input.ConsumeBool());
@@ -83,15 +119,24 @@ struct Session
             fail ("a chunk, restored and read again, changed");
     }
 
+    // The amounts (2, 3) read back inside 0..1 and on their 0.001 grid. A switch keeps the value a
+    // host gave it, as it comes, but reads and shows as on exactly when that value is at least 0.5.
     void checkParameters()
     {
-        for (int i = 0; i < plugin.effect().numParams; ++i)
+        for (const int amount : {2, 3})
         {
-            const auto value = plugin.getParameter (i);
+            const auto value = plugin.getParameter (amount);
 
             if (!(value >= 0.0f && value <= 1.0f))
-                fail ("a parameter read back outside 0..1");
+                fail ("an amount read back outside 0..1");
+
+            if (std::abs (value * 1000.0f - std::round (value * 1000.0f)) > 1e-3f)
+                fail ("an amount off the 0.001 grid");
         }
+
+        for (const int toggle : {0, 1})
+            if ((plugin.getParameter (toggle) >= 0.5f) != (plugin.parameterDisplay (toggle) == "On"))
+                fail ("a switch shown otherwise than its value reads");
     }
 
     void setParameter (FuzzedDataProvider& input)
@@ -120,7 +165,10 @@ struct Session
         plugin.dispatch (input.PickValueInArray (textOpcodes), input.ConsumeIntegralInRange<VstInt32> (-2, 5), 0,
                          buffer.data());
 
-        if (std::memchr (buffer.data(), '\0', buffer.size()) == nullptr)
+        // A request the plug-in does not answer leaves the buffer as it was; an answer must end.
+        const auto written = std::any_of (buffer.begin(), buffer.end(), [] (char c) { return c != '\x7f'; });
+
+        if (written && std::memchr (buffer.data(), '\0', buffer.size()) == nullptr)
             fail ("a text left unterminated");
     }
 
@@ -209,11 +257,14 @@ struct Session
 
     void mainsChanged (FuzzedDataProvider& input)
     {
-        resumed = input.ConsumeBool();
-        plugin.dispatch (effMainsChanged, 0, resumed ? 1 : 0);
+        mainsOn = input.ConsumeBool();
+        plugin.dispatch (effMainsChanged, 0, mainsOn ? 1 : 0);
 
-        if (resumed)
+        if (mainsOn)
+        {
+            firstBlockPending = true;
             checkOutput = sampleRate >= 8000.0f && sampleRate <= 768000.0f;
+        }
     }
 
     template <typename Sample> void process (FuzzedDataProvider& input)
@@ -223,15 +274,23 @@ struct Session
         const auto limit = static_cast<int> (std::clamp<VstIntPtr> (blockSize, 0, largestBlock));
         const auto length = input.ConsumeIntegralInRange<int> (0, limit);
 
-        if (!resumed)
-        {
-            resumed = true;
-            checkOutput = sampleRate >= 8000.0f && sampleRate <= 768000.0f;
-        }
+        if (!mainsOn && !firstBlockPending)
+            return;
 
-        std::vector<std::vector<Sample>> inputs (channelBuffers),
-            outputs (channelBuffers, std::vector<Sample> (static_cast<std::size_t> (length)));
+        if (firstBlockPending && !mainsOn)
+            checkOutput = sampleRate >= 8000.0f && sampleRate <= 768000.0f;
+
+        firstBlockPending = false;
+
+        // As many channels as the plug-in has, each at least one sample long, as hosts give them.
+        const auto channels =
+            static_cast<std::size_t> (std::max ({plugin.effect().numInputs, plugin.effect().numOutputs, 1}));
+        const auto bufferLength = static_cast<std::size_t> (std::max (length, 1));
+        std::vector<std::vector<Sample>> inputs (channels), outputs (channels, std::vector<Sample> (bufferLength));
         fuzzedSignal::fill (input, inputs, length);
+
+        for (auto& channel : inputs)
+            channel.resize (bufferLength);
 
         if (!fuzzedSignal::allOrdinary (inputs))
             for (const auto& channel : inputs)
@@ -240,12 +299,12 @@ struct Session
                         checkOutput = false; // its tail may be huge for a while: checked no further
 
         const auto ordinary = fuzzedSignal::allOrdinary (inputs);
-        std::array<Sample*, channelBuffers> in{}, out{};
+        std::vector<Sample*> in, out;
 
-        for (std::size_t c = 0; c < channelBuffers; ++c)
+        for (std::size_t c = 0; c < channels; ++c)
         {
-            in[c] = inputs[c].data();
-            out[c] = outputs[c].data();
+            in.push_back (inputs[c].data());
+            out.push_back (outputs[c].data());
         }
 
         if constexpr (std::is_same_v<Sample, float>)
@@ -264,7 +323,14 @@ struct Session
             effGetTailSize,   effGetVstVersion,           effKeysRequired,
             effIdentify,      effGetNumMidiInputChannels, effGetNumMidiOutputChannels,
             effCanBeAutomated};
-        plugin.dispatch (input.PickValueInArray (queries), input.ConsumeIntegralInRange<VstInt32> (-2, 5));
+        const auto opcode = input.PickValueInArray (queries);
+
+        // The framework's wrapper multiplies the tail by the host's rate and converts the product to
+        // an int, which is undefined for a rate that is not finite; that is the framework's, not ours.
+        if (opcode == effGetTailSize && !std::isfinite (sampleRate))
+            return;
+
+        plugin.dispatch (opcode, input.ConsumeIntegralInRange<VstInt32> (-2, 5));
     }
 
     void settings (FuzzedDataProvider& input)
@@ -288,22 +354,26 @@ struct Session
     }
 };
 
-// The plug-in's own message thread lives as long as one instance does; keeping this one open saves
-// starting and stopping that thread for every input.
-std::unique_ptr<LoadedVst2Plugin> keepLoaded;
+std::unique_ptr<LoadedVst2Plugin> instance;
+std::string freshChunk;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // Loaded before fuzzing starts, so that the plug-in's coverage counters are registered.
-    keepLoaded = std::make_unique<LoadedVst2Plugin> (TARNOVELL_VST2_PLUGIN);
+    instance = std::make_unique<LoadedVst2Plugin> (TARNOVELL_VST2_PLUGIN);
+    freshChunk = instance->chunk();
+
+    // Closed at exit before the library's own static objects go, as a host closes its plug-ins
+    // before it quits: registered after the library was loaded, this runs before its destructors.
+    std::atexit ([] { instance.reset(); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input (data, size);
-    Session session;
+    Session session (*instance, freshChunk);
 
     for (int step = 0; step < 64 && input.remaining_bytes() > 0; ++step)
     {
