@@ -42,7 +42,8 @@ std::optional<double> readDecimal (const juce::String& text)
 bool readsAsNonZeroInteger (const juce::String& text)
 {
     // As the framework reads: leading white space, an optional minus, then digits.
-    auto p = text.trimStart().getCharPointer();
+    const auto trimmed = text.trimStart();
+    auto p = trimmed.getCharPointer();
 
     if (*p == '-')
         ++p;
