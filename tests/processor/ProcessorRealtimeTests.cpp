@@ -46,6 +46,9 @@ thread_local bool watching = false;
 std::atomic<long> allocations{0};
 std::atomic<long> locks{0};
 
+// Allocations whose result is stored here cannot be dropped by the compiler.
+void* volatile keptAllocation = nullptr;
+
 void noteAllocation() noexcept
 {
     if (watching)
@@ -243,11 +246,17 @@ TEST (ProcessorRealtime, TheWatchSeesAllocationsAndLocksOnTheAudioThreadOnly)
         []
         {
             auto vector = std::make_unique<std::vector<int>> (100);
+            keptAllocation = vector->data();
             juce::HeapBlock<float> block (1000);
+            keptAllocation = block.get();
             void* raw = std::malloc (64);
+            keptAllocation = raw;
             raw = std::realloc (raw, 128);
+            keptAllocation = raw;
             std::free (raw);
-            std::free (std::calloc (4, 4));
+            void* zeroed = std::calloc (4, 4);
+            keptAllocation = zeroed;
+            std::free (zeroed);
 
             std::mutex mutex;
             std::lock_guard<std::mutex> guard (mutex);
