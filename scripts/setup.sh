@@ -16,6 +16,8 @@ packages=(
   ardour qtractor
   # VST 2 plug-ins built by others, which our VST 2 interface layer is checked against
   zam-plugins lsp-plugins-vst
+  # sanitizer builds and fuzzers (clang with its sanitizer run-times, libFuzzer, the symbolizer)
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev llvm-14
 )
 
 missing=()
