@@ -38,8 +38,6 @@ TarnovellAudioProcessor::~TarnovellAudioProcessor()
 
 const juce::String TarnovellAudioProcessor::getName() const { return "Tarnovell"; }
 
-void TarnovellAudioProcessor::releaseResources() {}
-
 double TarnovellAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TarnovellAudioProcessor::acceptsMidi() const { return false; }
 bool TarnovellAudioProcessor::producesMidi() const { return false; }
