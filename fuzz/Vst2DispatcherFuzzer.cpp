@@ -73,8 +73,8 @@ struct Session
 
     LoadedVst2Plugin& plugin;
 
-    // What the plug-in was last told. A block may follow a resume, or come first of all (the
-    // plug-in then prepares itself); after a suspend a host resumes before it processes again.
+    // What the plug-in was last told. A first block before any resume has the plug-in prepare
+    // itself; blocks after a suspend (some hosts send them) come out silent.
     float sampleRate = 44100.0f;
     VstIntPtr blockSize = 1024;
     bool mainsOn = false;
@@ -273,9 +273,6 @@ struct Session
         // prepares itself at the first block.
         const auto limit = static_cast<int> (std::clamp<VstIntPtr> (blockSize, 0, largestBlock));
         const auto length = input.ConsumeIntegralInRange<int> (0, limit);
-
-        if (!mainsOn && !firstBlockPending)
-            return;
 
         if (firstBlockPending && !mainsOn)
             checkOutput = sampleRate >= 8000.0f && sampleRate <= 768000.0f;
