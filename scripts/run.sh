@@ -9,4 +9,4 @@ build_dir=${1:-build}
 
 echo "plug-in binaries:"
 find "$build_dir/Tarnovell_artefacts/Release" -mindepth 1 -maxdepth 2 \
-  \( -name '*.so' -o -name '*.vst3' -o -name 'Tarnovell' \) -print | sort | sed 's/^/  /'
+  \( -name '*.so' -o -name '*.vst3' -o -name '*.lv2' -o -name '*.clap' -o -name 'Tarnovell' \) -print | sort | sed 's/^/  /'

@@ -2,6 +2,8 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/EmbeddedImages.h"
+#include "info/LanguageTypeface.h"
+#include "info/ProductInfoEnvironment.h"
 #include "processor/TarnovellAudioProcessor.h"
 
 namespace
@@ -17,6 +19,9 @@ const juce::Rectangle<float> bottomReadoutBox{105.0f, 490.0f, 50.0f, 10.0f};
 const juce::Rectangle<float> warmReadoutBox{286.0f, 490.0f, 50.0f, 10.0f};
 const juce::Colour readoutColour{0xFFF5F5F5};
 constexpr float readoutFontHeight = 20.0f;
+
+// Narrower than this, the line would rather shrink than become hard to read.
+constexpr float readoutMinimumHorizontalScale = 0.7f;
 
 // Shows only when the background cannot be decoded.
 const juce::Colour missingArtworkGrey{0xFF555555};
@@ -41,6 +46,10 @@ bool isOn (const juce::AudioProcessorParameter& parameter) { return parameter.ge
 TarnovellAudioProcessorEditor::TarnovellAudioProcessorEditor (TarnovellAudioProcessor& ownerProcessor)
     : juce::AudioProcessorEditor (ownerProcessor), pluginProcessor (ownerProcessor)
 {
+    // Before any control exists, so that everything drawn with the default typeface can show the
+    // display language's characters.
+    applyLanguageTypeface();
+
     // The controls are created in the processor's parameter order, which fixes their order as children.
     for (auto* parameter : pluginProcessor.getParameters())
     {
@@ -86,6 +95,8 @@ TarnovellAudioProcessorEditor::TarnovellAudioProcessorEditor (TarnovellAudioProc
 
     setSize (editorWidth, editorHeight);
     startTimer (refreshIntervalMs);
+
+    startVersionCheck (versionCheckResult, ProductInfoEnvironment::current().updateEndpoint());
 }
 
 TarnovellAudioProcessorEditor::~TarnovellAudioProcessorEditor()
@@ -157,10 +168,12 @@ void TarnovellAudioProcessorEditor::paintReadout (juce::Graphics& g, const juce:
     g.setFont (g.getCurrentFont().withHeight (readoutFontHeight));
     g.setColour (readoutColour);
 
-    // Truncated, not rounded: the fader's 0.29 reads 28. "100 %" is wider than the 50-pixel box in
-    // this font; shortening it would read "100...", so the text may run past the box's left edge.
+    // Truncated, not rounded: the fader's 0.29 reads 28. "100 %" is a little wider than the box;
+    // plain text drawing would drop the glyphs that do not fit and show "100", so the line is
+    // squeezed horizontally into the box instead.
     const auto percent = static_cast<int> (fader.getValue() * 100.0);
-    g.drawText (juce::String (percent) + " %", box, juce::Justification::centredRight, false);
+    g.drawFittedText (juce::String (percent) + " %", box.toNearestInt(), juce::Justification::centredRight, 1,
+                      readoutMinimumHorizontalScale);
 }
 
 void TarnovellAudioProcessorEditor::timerCallback()
@@ -192,23 +205,17 @@ juce::AudioParameterBool* TarnovellAudioProcessorEditor::findParameterForButton 
     return findParameterNamed<juce::AudioParameterBool> (pluginProcessor, button.getName());
 }
 
-// The fader reports a double-click as a drag nested inside the second press's own drag; the host
-// is given only the outer gesture, never a second begin before an end.
+// A double-click arrives after the second press's release, as a drag of its own, so gestures
+// never nest.
 void TarnovellAudioProcessorEditor::sliderDragStarted (juce::Slider* fader)
 {
     if (auto* parameter = findParameterForSlider (*fader))
-        if (openGestures[fader]++ == 0)
-            parameter->beginChangeGesture();
+        parameter->beginChangeGesture();
 }
 
 void TarnovellAudioProcessorEditor::sliderDragEnded (juce::Slider* fader)
 {
-    auto* parameter = findParameterForSlider (*fader);
-
-    if (parameter == nullptr || openGestures[fader] == 0)
-        return;
-
-    if (--openGestures[fader] == 0)
+    if (auto* parameter = findParameterForSlider (*fader))
         parameter->endChangeGesture();
 }
 

@@ -3,9 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/CustomLookAndFeel.h"
+#include "info/VersionCheck.h"
 
 #include <atomic>
-#include <map>
 #include <memory>
 
 class TarnovellAudioProcessor;
@@ -48,9 +48,14 @@ private:
     void writeSwitchToParameter (juce::Button&);
     void paintReadout (juce::Graphics&, const juce::Slider&, juce::Rectangle<float> box) const;
 
-    // Filled by the product-information window; until then a click on the nameplate or the badge
-    // does nothing.
+    // A click on the nameplate or the badge: the update prompt while a newer version is known,
+    // else the about window, in the display language of the moment.
     void showProductInfo();
+    void showAboutWindow (const juce::String& aboutTitle, const juce::String& aboutText);
+    void onAboutWindowClosed (int result);
+    void showUpdatePrompt (const juce::String& aboutTitle, const juce::String& aboutText,
+                           const juce::String& displayLanguage);
+    void onUpdatePromptClosed (int result, const juce::String& aboutTitle, const juce::String& aboutText);
 
     TarnovellAudioProcessor& pluginProcessor;
 
@@ -67,12 +72,14 @@ private:
     std::unique_ptr<juce::ToggleButton> enableWarmButton;
     juce::ImageButton logoButton;
     juce::ImageButton notificationButton;
-    std::atomic<bool> newVersionAvailable{false};
+
+    // Shared with this editor's version-check worker, which may still be waiting for the server
+    // when the editor is gone; only the worker writes the flag.
+    const std::shared_ptr<VersionCheckResult> versionCheckResult = std::make_shared<VersionCheckResult>();
+    std::atomic<bool>& newVersionAvailable = versionCheckResult->newVersionAvailable;
+
     std::unique_ptr<juce::AlertWindow> updatePrompt;
     std::unique_ptr<juce::AlertWindow> aboutWindow;
-
-    // Drag notifications still open per fader.
-    std::map<const juce::Slider*, int> openGestures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnovellAudioProcessorEditor)
 };

@@ -37,7 +37,7 @@ TEST (Artwork, SizesAndTransparency)
 
         for (int y = 0; y < 110; ++y)
             for (int x = 0; x < 79; ++x)
-                EXPECT_EQ (cap.getPixelAt (x, y).getAlpha() == 255, x >= 10 && x <= 68 && y >= 8 && y <= 101)
+                EXPECT_EQ (cap.getPixelAt (x, y).getAlpha() == 255, x >= 10 && x <= 68 && y >= 10 && y <= 99)
                     << x << ", " << y;
 
         for (int x = 10; x <= 68; ++x)
@@ -48,9 +48,9 @@ TEST (Artwork, SizesAndTransparency)
     }
 }
 
-TEST (Artwork, KnobPointersTurnTowardsTheirLegends)
+TEST (Artwork, SwitchLeversPointTowardsTheirLegends)
 {
-    // The pointer's tip sits 45 degrees left or right of straight up.
+    // The lever's tip sits 45 degrees left or right of straight up.
     const juce::Point<int> upLeft{22, 22}, upRight{61, 22};
 
     for (auto [on, off] : {std::pair{EmbeddedImages::bottomSwitchOnImage(), EmbeddedImages::bottomSwitchOffImage()},
@@ -133,5 +133,139 @@ TEST (Artwork, BackgroundLandmarksWhereTheLayoutNeedsThem)
         EXPECT_GT (brass.getRed(), brass.getBlue() + 40) << point.toString();
         EXPECT_GT (brass.getGreen(), brass.getBlue() + 20) << point.toString();
     }
+}
+} // namespace
+
+// The panel around the moving parts and the readouts, checked on the painted editor.
+#include "EditorTestSupport.h"
+
+namespace
+{
+using namespace EditorTestSupport;
+
+// Rows of `column` darker than `threshold`, as one run around `insideRow`.
+juce::Range<int> darkRunAround (const juce::Image& picture, int column, int insideRow, float threshold)
+{
+    auto dark = [&] (int y) { return brightness (picture.getPixelAt (column, y)) < threshold; };
+    int top = insideRow, bottom = insideRow;
+
+    while (top > 0 && dark (top - 1))
+        --top;
+
+    while (bottom < picture.getHeight() - 1 && dark (bottom + 1))
+        ++bottom;
+
+    return {top, bottom + 1};
+}
+
+// The bounds of the readout's lettering: pixels near its colour.
+juce::Rectangle<int> inkBounds (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    juce::Rectangle<int> bounds;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (brightness (picture.getPixelAt (x, y)) > 0.5f)
+                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                          : bounds.getUnion (juce::Rectangle<int> (x, y, 1, 1));
+
+    return bounds;
+}
+
+// Where along a line of pixels the darkest or the brightest one is.
+int extremeAlong (const juce::Image& picture, juce::Point<int> from, juce::Point<int> step, int count, bool darkest)
+{
+    int best = 0;
+    float bestBrightness = darkest ? 2.0f : -1.0f;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto at = from + step * i;
+        const auto b = brightness (picture.getPixelAt (at.x, at.y));
+
+        if (darkest ? b < bestBrightness : b > bestBrightness)
+        {
+            bestBrightness = b;
+            best = i;
+        }
+    }
+
+    return best;
+}
+
+TEST (PanelArtwork, CapsStayInsideTheSlotOpeningAtBothEnds)
+{
+    const auto background = EmbeddedImages::backgroundImage();
+
+    for (auto [faderX, cap] :
+         {std::pair{89, EmbeddedImages::bottomCapImage()}, std::pair{270, EmbeddedImages::warmCapImage()}})
+    {
+        // The opening: the slot's dark floor beside the groove, found in the panel alone.
+        const auto opening = darkRunAround (background, faderX + 14, 300, 0.06f);
+
+        for (auto [value, topEdge] : {std::pair{0.0f, 215}, std::pair{1.0f, -3}})
+        {
+            int firstSolid = -1, lastSolid = -1;
+
+            for (int row = 0; row < cap.getHeight(); ++row)
+                if (cap.getPixelAt (39, row).getAlpha() == 255)
+                {
+                    firstSolid = firstSolid < 0 ? row : firstSolid;
+                    lastSolid = row;
+                }
+
+            const auto faderTop = 147;
+            const auto visibleTop = std::max (faderTop + topEdge + firstSolid, faderTop);
+            const auto visibleBottom = std::min (faderTop + topEdge + lastSolid + 1, faderTop + 315);
+            EXPECT_GE (visibleTop, opening.getStart()) << "value " << value << " at x " << faderX;
+            EXPECT_LE (visibleBottom, opening.getEnd()) << "value " << value << " at x " << faderX;
+        }
+    }
+}
+
+TEST (PanelArtwork, ReadoutPanelsAreCentredOnTheWidestReading)
+{
+    TarnovellAudioProcessor processor;
+    TarnovellAudioProcessorEditor editor (processor);
+    automate (*processor.bottomParam, 1.0f);
+    automate (*processor.warmParam, 1.0f);
+    editor.refreshControlsFromParameters();
+    const auto picture = render (editor);
+    const auto background = EmbeddedImages::backgroundImage();
+
+    for (int boxX : {105, 286})
+    {
+        // The panel is pressed into the surface: a dark edge at its top and left, a light one at its
+        // bottom and right.
+        const auto middle = juce::Point<int> (boxX + 25, 495);
+        const auto left = boxX - 20 + extremeAlong (background, {boxX - 20, 495}, {1, 0}, 20, true);
+        const auto right = boxX + 51 + extremeAlong (background, {boxX + 51, 495}, {1, 0}, 20, false);
+        const auto top = 476 + extremeAlong (background, {middle.x, 476}, {0, 1}, 13, true);
+        const auto bottom = 501 + extremeAlong (background, {middle.x, 501}, {0, 1}, 15, false);
+        const auto ink = inkBounds (picture, {left + 1, top + 1, right - left - 1, bottom - top - 1});
+
+        SCOPED_TRACE (testing::Message() << "readout at x " << boxX << ", ink " << ink.toString() << ", panel " << left
+                                         << ".." << right << " x " << top << ".." << bottom);
+        EXPECT_NEAR (ink.getX() - left, right - (ink.getRight() - 1), 2);
+        EXPECT_NEAR (ink.getY() - top, bottom - (ink.getBottom() - 1), 2);
+        EXPECT_GE (ink.getX() - left, 4);
+        EXPECT_GE (ink.getY() - top, 3);
+    }
+}
+
+// The badge's 24-pixel disc covers a smooth spot: no screw, seam or edge that would show at its rim.
+TEST (PanelArtwork, CleanSpotUnderTheBadge)
+{
+    const auto background = EmbeddedImages::backgroundImage();
+    const juce::Point<int> centre{420, 18};
+    float largestStep = 0.0f;
+
+    for (int y = centre.y - 12; y <= centre.y + 12; ++y)
+        for (int x = centre.x - 12; x < centre.x + 12; ++x)
+            if (centre.getDistanceFrom ({x, y}) <= 11.0f && centre.getDistanceFrom ({x + 1, y}) <= 11.0f)
+                largestStep = std::max (largestStep, std::abs (brightness (background.getPixelAt (x, y)) -
+                                                               brightness (background.getPixelAt (x + 1, y))));
+
+    EXPECT_LT (largestStep, 0.08f);
 }
 } // namespace

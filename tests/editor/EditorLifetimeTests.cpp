@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "TarnovellArtwork.h"
+#include "info/VersionCheckWorkers.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,9 @@ namespace
 // use, so ctest runs this binary with that cache switched off (see CMakeLists.txt).
 size_t heapBytesInUse()
 {
+    // Every editor starts a version check; a check still running holds its request's memory, and a
+    // finished one is joined on the message thread.
+    pumpMessagesUntil ([] { return VersionCheckWorkers::running() == 0; }, 10000);
     juce::ImageCache::releaseUnusedImages();
     pumpMessagesFor (20);
 #if TARNOVELL_SANITIZER_HEAP
@@ -58,8 +62,12 @@ TEST (EditorLifetime, HundredEditorsOnOneProcessorLeakNothing)
 
     TarnovellAudioProcessor processor;
 
-    // First use of fonts, pictures and the framework's singletons stays for the process's life.
-    openAndCloseOneEditor (processor);
+    // First use of fonts, pictures and the framework's singletons stays for the process's life, and
+    // so do the C library's caches for as many version-check threads as run at once: a first round
+    // of editors settles them.
+    for (int i = 0; i < 100; ++i)
+        openAndCloseOneEditor (processor);
+
     const auto before = heapBytesInUse();
 
     size_t oneOpenEditor = 0;

@@ -222,8 +222,10 @@ TEST_P (Readout, ShowsTheTruncatedPercentage)
     automate (*processor.warmParam, GetParam().value);
     editor.refreshControlsFromParameters();
 
+    // A squeezed line may round one colour level differently from the reference's own layout; a
+    // missing glyph differs by far more.
     const auto text = juce::String (GetParam().expectedText);
-    EXPECT_TRUE (sameInArea (render (editor), expectedReadouts (text, text), readoutArea))
+    EXPECT_TRUE (sameInArea (render (editor), expectedReadouts (text, text), readoutArea, 2))
         << "expected " << GetParam().expectedText;
 }
 

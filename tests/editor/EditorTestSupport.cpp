@@ -84,15 +84,24 @@ bool containsOpaquePixelsOf (const juce::Image& image, const juce::Image& sprite
     return compared > 0;
 }
 
-bool sameInArea (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+bool sameInArea (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int tolerance)
 {
     const juce::Image::BitmapData aPixels (a, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData bPixels (b, juce::Image::BitmapData::readOnly);
 
+    auto near = [tolerance] (juce::uint8 x, juce::uint8 y) { return std::abs (int (x) - int (y)) <= tolerance; };
+
     for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (aPixels.getPixelColour (x, y).getARGB() != bPixels.getPixelColour (x, y).getARGB())
+        {
+            const auto ca = aPixels.getPixelColour (x, y), cb = bPixels.getPixelColour (x, y);
+
+            if (!near (ca.getAlpha(), cb.getAlpha()) || !near (ca.getRed(), cb.getRed())
+                || !near (ca.getGreen(), cb.getGreen()) || !near (ca.getBlue(), cb.getBlue()))
                 return false;
+        }
+    }
 
     return true;
 }
@@ -166,13 +175,15 @@ void Mouse::release()
     component.mouseUp (event (lastPosition, lastPosition != pressPosition));
 }
 
+// The order the framework delivers a double-click in: the second release comes before the
+// double-click itself (seen with a real double-click under X).
 void Mouse::doubleClick (juce::Point<float> position)
 {
     press (position);
     release();
     press (position, juce::ModifierKeys::leftButtonModifier, 2);
-    component.mouseDoubleClick (event (position, false));
     release();
+    component.mouseDoubleClick (event (position, false));
 }
 
 ScopedUndecodableImage::ScopedUndecodableImage (const char*& embeddedData, int size)
@@ -194,12 +205,27 @@ juce::Image expectedReadouts (const juce::String& bottomText, const juce::String
     juce::Image picture (juce::Image::RGB, 438, 600, true);
     juce::Graphics g (picture);
     g.drawImageAt (EmbeddedImages::backgroundImage(), 0, 0);
-    g.setFont (juce::Font().withHeight (20.0f));
     g.setColour (juce::Colour (0xFFF5F5F5));
-    g.drawText (bottomText, juce::Rectangle<float> (105.0f, 490.0f, 50.0f, 10.0f), juce::Justification::centredRight,
-                false);
-    g.drawText (warmText, juce::Rectangle<float> (286.0f, 490.0f, 50.0f, 10.0f), juce::Justification::centredRight,
-                false);
+
+    // Laid out glyph by glyph from the font's own measures, not with a text-in-a-box call that
+    // might drop glyphs: the whole text, right-aligned in the readout box and vertically centred on
+    // it, squeezed horizontally only as far as it must be to fit the box's 50 pixels.
+    for (auto [text, box] : {std::pair{bottomText, juce::Rectangle<float> (105.0f, 490.0f, 50.0f, 10.0f)},
+                             std::pair{warmText, juce::Rectangle<float> (286.0f, 490.0f, 50.0f, 10.0f)}})
+    {
+        auto font = juce::Font().withHeight (20.0f);
+        const auto naturalWidth = font.getStringWidthFloat (text);
+
+        if (naturalWidth > box.getWidth())
+            font.setHorizontalScale (box.getWidth() / naturalWidth);
+
+        const auto left = box.getRight() - font.getStringWidthFloat (text);
+        const auto baseline = box.getCentreY() - font.getHeight() * 0.5f + font.getAscent();
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (font, text, left, baseline);
+        glyphs.draw (g);
+    }
+
     return picture;
 }
 } // namespace EditorTestSupport

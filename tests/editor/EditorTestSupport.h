@@ -31,8 +31,8 @@ juce::Button& switchNamed (juce::Component& editor, const juce::String& name);
 bool containsOpaquePixelsOf (const juce::Image& image, const juce::Image& sprite, juce::Point<int> origin,
                              juce::Rectangle<int> clip);
 
-// True when `a` and `b` agree on every pixel of `area`.
-bool sameInArea (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
+// True when `a` and `b` agree on every pixel of `area`, each colour channel within `tolerance`.
+bool sameInArea (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int tolerance = 0);
 
 // What a host sees of the parameters: gestures and notified values, in order.
 struct ParameterEvent

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # The Standalone application in a real X window: its own Xvfb (no display or sound card needed),
 # a screenshot checked against the editor painted without a window, then one real mouse click on
-# the Warm switch and the knob picture turning to on.
-#   real_window_test.sh STANDALONE REFERENCE_SNAPSHOT_TOOL FIND_PICTURE_TOOL
+# the Warm switch and the knob picture turning to on. Any other program that shows the editor in a
+# window titled "Tarnovell" (a plug-in host) can stand in for the Standalone, with its arguments.
+#   real_window_test.sh STANDALONE REFERENCE_SNAPSHOT_TOOL FIND_PICTURE_TOOL [ARGUMENT...]
 set -euo pipefail
 
 standalone=$1
 reference_tool=$2
 find_tool=$3
+shift 3
 
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/own_xvfb.sh
+. "$here/../support/own_xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
 
 # Ends one of the processes this script started: politely, then for sure.
@@ -25,7 +29,7 @@ stop() {
 
 cleanup() {
   stop "$app_pid"
-  stop "$xvfb_pid"
+  stop_own_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,34 +40,19 @@ fail() {
   exit 1
 }
 
-# Our own server on a free display well above :0. The framework falls back to :0 when DISPLAY is
-# unset, so a server there would be picked up by the headless tests running alongside, and they
-# would die with it when this test ends.
-display=""
-for n in $(seq 91 140); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then display=":$n"; break; fi
-  stop "$xvfb_pid"
-done
-[ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-
-export DISPLAY="$display"
+start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 # A fresh home keeps the application's saved settings out of the test; no JACK server is started.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" JACK_NO_START_SERVER=1
+# The editor's version check goes through libcurl, which honours a system proxy: pointed at a closed
+# local port, it fails at once and the picture never depends on an answer from the internet.
+export https_proxy=http://127.0.0.1:9 no_proxy=""
 mkdir -p "$HOME"
 
 # What the editor must look like: default parameters, then with Warm switched on.
 "$reference_tool" "$work/warm-off.png" 0 0 1 0
 "$reference_tool" "$work/warm-on.png" 0 0 1 1
 
-"$standalone" >"$work/app.log" 2>&1 &
+"$standalone" "$@" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tarnovell$' | head -n 1) \
@@ -99,27 +88,13 @@ differing_pixels() {
 }
 
 check_landmarks() {
-  local position=$1 expected=$2 landmark area count
-  while IFS='|' read -r landmark area; do
+  local position=$1 expected=$2 landmark area kind count
+  while IFS='|' read -r landmark area kind; do
     # shellcheck disable=SC2086
     count=$(differing_pixels "$position" "$expected" $area)
     [ "$count" = 0 ] || fail "$landmark differs in $count pixels"
     echo "  ok: $landmark"
-  done <<'LANDMARKS'
-top strip with connectors|0 0 438 40
-off and on legends with dots|75 59 290 13
-Bottom switch knob|87 59 83 83
-Warm switch knob|268 59 83 83
-Bottom slot, groove and cap|89 147 79 318
-Warm slot, groove and cap|270 147 79 318
-scale dots|78 190 10 235
-speaker bracket and legend|352 195 30 145
-valve|185 195 70 250
-bottom and warm legends|89 468 260 16
-readouts|90 482 260 28
-nameplate|99 518 240 58
-whole editor|0 0 438 600
-LANDMARKS
+  done < <(grep -v '^#' "$here/editor_landmarks.txt")
 }
 
 echo "window $window: editor with Warm off"

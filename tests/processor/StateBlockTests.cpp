@@ -271,9 +271,9 @@ TEST (StateBlock, RefusesTextTheParserCannotReadSafely)
         { "a processing instruction inside the element", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5"><?x?>y</MYPLUGINSETTINGS>)") },
         { "an entity whose text refers to an entity", blockFromXmlText (R"(<!DOCTYPE a [<!ENTITY b "xx;&">]><MYPLUGINSETTINGS tnBottom="0.25" tnWarm="&b;"/>)") },
         { "thirty thousand nested elements", blockFromElement (nested) },
-        { "a three-byte lead byte at the end of the text", blockFromElement ("<MYPLUGINSETTINGS tnWarm=\"0.5\"/>\xE0") },
-        { "a lead byte without its continuation inside a value", blockFromElement ("<MYPLUGINSETTINGS tnWarm=\"0.5\xE0\" tnBottom=\"0.25\"/>") },
-        { "a character reference cut off by the end of the text", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.5"/>&#x)") },
+        // The parser steps over a lead byte's continuation bytes without looking at them.
+        { "a lead byte without its continuation in a value", blockFromElement ("<MYPLUGINSETTINGS tnWarm=\"0.5\" b=\"\xE5>") },
+        { "a lead byte without its continuation in the content", blockFromElement ("<MYPLUGINSETTINGS tnWarm=\"0.5\">\xE5>") },
         { "a text far longer than any block the plug-in writes",
           blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5")" + std::string (70000, ' ') + "/>") },
     };

@@ -28,12 +28,13 @@ Result runRenderer (juce::StringArray arguments, const juce::File& workingDirect
     return { static_cast<int> (process.getExitCode()), output };
 }
 
-void writeWav (const juce::File& file, const std::vector<std::vector<float>>& signal, double sampleRate, int bits = 32)
+void writeAudio (juce::AudioFormat& format, const juce::File& file, const std::vector<std::vector<float>>& signal,
+                 double sampleRate, int bits)
 {
     file.deleteFile();
     std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-        stream.get(), sampleRate, static_cast<unsigned int> (signal.size()), bits, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (signal.size()), bits, {}, 0));
     ASSERT_NE (writer, nullptr);
     stream.release();
 
@@ -43,6 +44,12 @@ void writeWav (const juce::File& file, const std::vector<std::vector<float>>& si
     juce::AudioBuffer<float> buffer (const_cast<float**> (channels.data()), static_cast<int> (channels.size()),
                                      static_cast<int> (signal[0].size()));
     ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()));
+}
+
+void writeWav (const juce::File& file, const std::vector<std::vector<float>>& signal, double sampleRate, int bits = 32)
+{
+    juce::WavAudioFormat wav;
+    writeAudio (wav, file, signal, sampleRate, bits);
 }
 
 std::vector<std::vector<float>> readWav (const juce::File& file, double* sampleRate = nullptr, int* bits = nullptr)
@@ -179,6 +186,12 @@ TEST_F (Renderer, FailuresExitWithTheirCodeAndLeaveOutUntouched)
         { "an output in a missing folder", { "in.wav", "nowhere/out.wav" }, 1 },
         { "an output that is a folder", { "in.wav", "a folder" }, 1 },
         { "a plot in a missing folder", { "--plot", "nowhere/plot.png", "in.wav", "out.wav" }, 1 },
+        { "an output folder with no input", { "--out-dir", "rendered" }, 2 },
+        { "no jobs", { "--jobs", "0", "--out-dir", "rendered", "in.wav" }, 2 },
+        { "jobs without an output folder", { "--jobs", "2", "in.wav", "out.wav" }, 2 },
+        { "a plot of a batch", { "--plot", "plot.png", "--out-dir", "rendered", "in.wav" }, 2 },
+        { "two inputs with one name", { "--out-dir", "rendered", "in.wav", "a folder/../in.wav" }, 2 },
+        { "an input written over itself", { "--out-dir", ".", "in.wav" }, 2 },
     };
 
     const juce::String original = "precious earlier render";
@@ -195,6 +208,7 @@ TEST_F (Renderer, FailuresExitWithTheirCodeAndLeaveOutUntouched)
         }
         EXPECT_EQ (folder.getChildFile ("out.wav").loadFileAsString(), original) << c.what;
         EXPECT_FALSE (folder.getChildFile ("nowhere").exists()) << c.what;
+        EXPECT_FALSE (folder.getChildFile ("rendered").exists()) << c.what;
     }
 
     juce::Array<juce::File> leftovers;
@@ -242,4 +256,75 @@ TEST_F (Renderer, DemoWritesItsClipAndPlot)
     const auto plot = juce::ImageFileFormat::loadFrom (demo.getChildFile ("demo-spectrum.png"));
     EXPECT_EQ (plot.getWidth(), 1200);
     EXPECT_EQ (plot.getHeight(), 700);
+}
+
+namespace
+{
+// Inputs of different lengths, channel counts, rates and formats; the AIFF one must come out as a WAV.
+void writeBatchInputs (const juce::File& folder)
+{
+    writeWav (folder.getChildFile ("long.wav"), convert<float> (testSignal (2, 96000, 48000.0)), 48000.0);
+    writeWav (folder.getChildFile ("mono.wav"), convert<float> (testSignal (1, 30000, 44100.0)), 44100.0, 24);
+    writeWav (folder.getChildFile ("short.wav"), convert<float> (testSignal (2, 700, 96000.0)), 96000.0, 16);
+    juce::AiffAudioFormat aiff;
+    writeAudio (aiff, folder.getChildFile ("third.aiff"), convert<float> (testSignal (2, 50000, 48000.0)), 48000.0, 24);
+}
+} // namespace
+
+TEST_F (Renderer, BatchGivesTheSameBytesAsOneFileAtATime)
+{
+    writeBatchInputs (folder);
+    const juce::StringArray settings { "--bottom", "0.8", "--warm-switch", "on", "--warm", "0.4", "--block", "300" };
+    const juce::StringArray inputs { "long.wav", "mono.wav", "short.wav", "third.aiff" };
+
+    for (const auto& input : inputs)
+    {
+        auto arguments = settings;
+        arguments.addArray ({ input, "single-" + juce::File::createLegalFileName (input) + ".wav" });
+        const auto result = runRenderer (arguments, folder);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+    }
+
+    auto arguments = settings;
+    arguments.addArray ({ "--jobs", "3", "--out-dir", "batch/out" });
+    arguments.addArray (inputs);
+    const auto result = runRenderer (arguments, folder);
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("4 of 4 files rendered (3 jobs)")) << result.output;
+
+    const char* const outputs[] = { "long.wav", "mono.wav", "short.wav", "third.wav" };
+    for (int i = 0; i < inputs.size(); ++i)
+    {
+        const auto batchFile = folder.getChildFile ("batch/out").getChildFile (outputs[i]);
+        EXPECT_TRUE (result.output.contains (batchFile.getFullPathName() + ": ")) << result.output;
+
+        juce::MemoryBlock single, batch;
+        ASSERT_TRUE (folder.getChildFile ("single-" + juce::File::createLegalFileName (inputs[i]) + ".wav").loadFileAsData (single));
+        ASSERT_TRUE (batchFile.loadFileAsData (batch)) << outputs[i];
+        EXPECT_EQ (batch, single) << inputs[i];
+    }
+}
+
+TEST_F (Renderer, BatchCarriesOnPastAFailureAndReportsIt)
+{
+    writeBatchInputs (folder);
+    folder.getChildFile ("notes.wav").replaceWithText ("not audio");
+    const auto out = folder.getChildFile ("out");
+    ASSERT_TRUE (out.createDirectory());
+    ASSERT_TRUE (out.getChildFile ("notes.wav").replaceWithText ("precious earlier render"));
+
+    const auto result = runRenderer ({ "--jobs", "2", "--out-dir", "out", "long.wav", "notes.wav", "missing.wav", "mono.wav" }, folder);
+    EXPECT_EQ (result.exitCode, 1) << result.output;
+    EXPECT_TRUE (result.output.contains ("cannot read " + folder.getChildFile ("notes.wav").getFullPathName())) << result.output;
+    EXPECT_TRUE (result.output.contains ("cannot read " + folder.getChildFile ("missing.wav").getFullPathName())) << result.output;
+    EXPECT_TRUE (result.output.contains ("2 of 4 files rendered, 2 failed")) << result.output;
+
+    for (const auto* name : { "long.wav", "mono.wav" })
+        EXPECT_FALSE (readWav (out.getChildFile (name)).empty()) << name;
+    EXPECT_EQ (out.getChildFile ("notes.wav").loadFileAsString(), "precious earlier render");
+    EXPECT_FALSE (out.getChildFile ("missing.wav").exists());
+
+    juce::Array<juce::File> leftovers;
+    out.findChildFiles (leftovers, juce::File::findFiles, false, ".*");
+    EXPECT_TRUE (leftovers.isEmpty()) << "temporary files left behind: " << leftovers[0].getFullPathName();
 }

@@ -1,6 +1,10 @@
 #include "LoadedVst2Plugin.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -42,9 +46,19 @@ void processInBlocks (AEffect& effect, std::vector<std::vector<Sample>>& signal,
             std::copy_n (outputs[c].begin(), count, signal[c].begin() + start);
     }
 }
-} // namespace
+#ifdef _WIN32
+EntryPoint findEntryPoint (const std::string& libraryPath)
+{
+    auto* library = LoadLibraryA (libraryPath.c_str());
 
-AEffect* createVst2Effect (const std::string& libraryPath, audioMasterCallback host)
+    if (library == nullptr)
+        throw std::runtime_error ("cannot load " + libraryPath + ": error " + std::to_string (GetLastError()));
+
+    auto* symbol = GetProcAddress (library, "VSTPluginMain");
+    return reinterpret_cast<EntryPoint> (reinterpret_cast<void*> (symbol));
+}
+#else
+EntryPoint findEntryPoint (const std::string& libraryPath)
 {
     auto* library = dlopen (libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
 
@@ -57,10 +71,19 @@ AEffect* createVst2Effect (const std::string& libraryPath, audioMasterCallback h
     if (symbol == nullptr)
         symbol = dlsym (library, "main");
 
-    if (symbol == nullptr)
+    return reinterpret_cast<EntryPoint> (symbol);
+}
+#endif
+} // namespace
+
+AEffect* createVst2Effect (const std::string& libraryPath, audioMasterCallback host)
+{
+    const auto entryPoint = findEntryPoint (libraryPath);
+
+    if (entryPoint == nullptr)
         throw std::runtime_error (libraryPath + " has no VST 2 entry point");
 
-    return reinterpret_cast<EntryPoint> (symbol) (host);
+    return entryPoint (host);
 }
 
 VstIntPtr VSTCALLBACK answeringHost (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// Loads a VST 2 library the way a host does: dlopen, then its entry point (VSTPluginMain, else the
-// older "main") with a host callback.
+// Loads a VST 2 library the way a host does: dlopen (LoadLibrary on Windows), then its entry point
+// (VSTPluginMain, else on Linux the older "main") with a host callback.
 // Returns the plug-in's record, or null when the entry point refuses. The library stays loaded for
 // the life of the process, as hosts commonly keep it, so no plug-in thread outlives its code.
 AEffect* createVst2Effect (const std::string& libraryPath, audioMasterCallback host);

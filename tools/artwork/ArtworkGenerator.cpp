@@ -4,7 +4,7 @@
 
 #include "BackgroundArtwork.h"
 #include "CapArtwork.h"
-#include "KnobArtwork.h"
+#include "SwitchArtwork.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -49,10 +49,10 @@ int main (int argc, char** argv)
 
     const std::pair<const char*, juce::Image> pictures[]{
         {"backgroundImage.png", paintBackgroundArtwork()},
-        {"bottomSwitchOnImage.png", paintKnobArtwork (true, bottomViolet)},
-        {"bottomSwitchOffImage.png", paintKnobArtwork (false, bottomViolet)},
-        {"warmSwitchOnImage.png", paintKnobArtwork (true, warmOrange)},
-        {"warmSwitchOffImage.png", paintKnobArtwork (false, warmOrange)},
+        {"bottomSwitchOnImage.png", paintSwitchArtwork (true, bottomViolet)},
+        {"bottomSwitchOffImage.png", paintSwitchArtwork (false, bottomViolet)},
+        {"warmSwitchOnImage.png", paintSwitchArtwork (true, warmOrange)},
+        {"warmSwitchOffImage.png", paintSwitchArtwork (false, warmOrange)},
         {"bottomCapImage.png", paintCapArtwork (bottomCapViolet)},
         {"warmCapImage.png", paintCapArtwork (warmCapOrange)},
     };

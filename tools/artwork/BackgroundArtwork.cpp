@@ -25,6 +25,12 @@ const auto nameplateBox = EditorLayout::logo.toFloat();
 // the fader's top plus the cap's top edge plus 55.
 constexpr float scaleRows[]{199.0f, 253.0f, 308.0f, 362.0f, 417.0f};
 
+// The slot's opening runs from y 154 to 462, just holding the cap's solid part (rows 10 to 99 of
+// the cap) at both ends of its travel (top edges -3 and 215 in the 147-pixel-high fader box).
+constexpr float slotPlateTop = 149.0f;
+constexpr float slotPlateHeight = 318.0f;
+constexpr float slotEndFrame = 5.0f;
+
 // The speaker bracket marks the upper part of the Warm range.
 constexpr float bracketTop = 200.0f;
 constexpr float bracketBottom = 334.0f;
@@ -35,14 +41,15 @@ const juce::Colour warmOrange{0xFFFF8A2E};
 
 void paintFrame (juce::Image& image)
 {
-    Textures::paintOrnamentalPanel (
-        image, {cheekWidth, topStripHeight, width - 2 * cheekWidth, bottomStripTop - topStripHeight}, 11);
-    Textures::paintWalnut (image, {0, 0, cheekWidth, height}, 21);
-    Textures::paintWalnut (image, {width - cheekWidth, 0, cheekWidth, height}, 22);
-    Textures::paintBrushedMetal (image, {cheekWidth, 0, width - 2 * cheekWidth, topStripHeight},
-                                 juce::Colour (0xFFB9BCBF), 31);
-    Textures::paintBrushedMetal (image, {cheekWidth, bottomStripTop, width - 2 * cheekWidth, height - bottomStripTop},
-                                 juce::Colour (0xFFA9ACAF), 32);
+    // The metal strips run the full width and the walnut cheeks sit between them, so the badge's
+    // corner at the top right is plain metal.
+    const int cheekHeight = bottomStripTop - topStripHeight;
+    Textures::paintOrnamentalPanel (image, {cheekWidth, topStripHeight, width - 2 * cheekWidth, cheekHeight}, 11);
+    Textures::paintWalnut (image, {0, topStripHeight, cheekWidth, cheekHeight}, 21);
+    Textures::paintWalnut (image, {width - cheekWidth, topStripHeight, cheekWidth, cheekHeight}, 22);
+    Textures::paintBrushedMetal (image, {0, 0, width, topStripHeight}, juce::Colour (0xFFB9BCBF), 31);
+    Textures::paintBrushedMetal (image, {0, bottomStripTop, width, height - bottomStripTop}, juce::Colour (0xFFA9ACAF),
+                                 32);
 
     juce::Graphics g (image);
     const auto left = static_cast<float> (cheekWidth), right = static_cast<float> (width - cheekWidth);
@@ -59,19 +66,23 @@ void paintFrame (juce::Image& image)
     shade ({left, 40.0f, 7.0f, 544.0f}, {left, 0.0f}, {left + 7.0f, 0.0f});
     shade ({right - 7.0f, 40.0f, 7.0f, 544.0f}, {right, 0.0f}, {right - 7.0f, 0.0f});
 
+    const auto fullWidth = static_cast<float> (width);
     g.setColour (juce::Colours::white.withAlpha (0.55f));
-    g.fillRect (left, 0.0f, right - left, 1.0f);
-    g.fillRect (left, static_cast<float> (bottomStripTop), right - left, 1.0f);
+    g.fillRect (0.0f, 0.0f, fullWidth, 1.0f);
+    g.fillRect (0.0f, static_cast<float> (bottomStripTop), fullWidth, 1.0f);
     g.setColour (juce::Colours::black.withAlpha (0.5f));
-    g.fillRect (left, 39.0f, right - left, 1.0f);
-    g.fillRect (left, 599.0f, right - left, 1.0f);
+    g.fillRect (0.0f, 39.0f, fullWidth, 1.0f);
+    g.fillRect (0.0f, 599.0f, fullWidth, 1.0f);
+
+    const auto cheekTop = static_cast<float> (topStripHeight);
+    const auto cheekLength = static_cast<float> (bottomStripTop - topStripHeight);
 
     for (auto x : {0.0f, right})
     {
         g.setColour (juce::Colours::black.withAlpha (0.45f));
-        g.fillRect (x + static_cast<float> (cheekWidth) - 1.0f, 0.0f, 1.0f, static_cast<float> (height));
+        g.fillRect (x + static_cast<float> (cheekWidth) - 1.0f, cheekTop, 1.0f, cheekLength);
         g.setColour (juce::Colour (0x33FFE0C0));
-        g.fillRect (x, 0.0f, 1.0f, static_cast<float> (height));
+        g.fillRect (x, cheekTop, 1.0f, cheekLength);
     }
 
     for (auto x : {30.0f, 408.0f})
@@ -144,6 +155,32 @@ void drawJackSocket (juce::Graphics& g, juce::Point<float> centre)
     g.fillEllipse (barrel.reduced (2.6f));
 }
 
+// Where the update badge appears: a small unlit lamp in a bezel, smooth glass with nothing under
+// the badge's 24-pixel disc that would show around its edge.
+void paintBadgeLamp (juce::Graphics& g)
+{
+    const auto centre = EditorLayout::notificationBadge.toFloat().getCentre();
+    const auto bezel = juce::Rectangle<float> (30.0f, 30.0f).withCentre (centre);
+    const auto glass = juce::Rectangle<float> (25.0f, 25.0f).withCentre (centre);
+
+    g.setColour (juce::Colours::black.withAlpha (0.45f));
+    g.fillEllipse (bezel.translated (0.5f, 1.5f));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFFF2F2F0), bezel.getX(), bezel.getY(),
+                                             juce::Colour (0xFF55585C), bezel.getRight(), bezel.getBottom(), false));
+    g.fillEllipse (bezel);
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF5A1A16), centre.x - 4.0f, centre.y - 5.0f,
+                                             juce::Colour (0xFF1E0706), centre.x + 9.0f, centre.y + 10.0f, true));
+    g.fillEllipse (glass);
+    g.setColour (juce::Colours::black.withAlpha (0.6f));
+    g.drawEllipse (glass, 1.0f);
+
+    // A soft reflection, so the glass stays free of edges.
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.18f), centre.x - 4.0f, centre.y - 6.0f,
+                                             juce::Colours::transparentWhite, centre.x + 2.0f, centre.y - 6.0f, true));
+    g.fillEllipse (glass.reduced (1.0f));
+}
+
 void paintTopStrip (juce::Graphics& g)
 {
     drawXlrConnector (g, {52.0f, 20.0f}, true);
@@ -160,7 +197,7 @@ void paintTopStrip (juce::Graphics& g)
                               PanelParts::panelFont (9.0f), juce::Justification::centred, groove, lip);
 
     PanelParts::drawScrew (g, {30.0f, 20.0f}, 4.5f, 0.9f);
-    PanelParts::drawScrew (g, {408.0f, 20.0f}, 4.5f, 2.2f);
+    paintBadgeLamp (g);
 }
 
 void paintSwitchSurround (juce::Graphics& g, juce::Rectangle<float> box)
@@ -187,7 +224,8 @@ void paintSwitchSurround (juce::Graphics& g, juce::Rectangle<float> box)
 
 void paintFaderSlot (juce::Graphics& g, juce::Rectangle<float> fader, juce::Colour light)
 {
-    const auto plate = juce::Rectangle<float> (fader.getX(), 150.0f, fader.getWidth(), 315.0f);
+    const auto plate = juce::Rectangle<float> (fader.getX(), slotPlateTop, fader.getWidth(), slotPlateHeight);
+    const auto opening = plate.reduced (9.0f, slotEndFrame);
 
     g.setColour (juce::Colours::black.withAlpha (0.55f));
     g.fillRoundedRectangle (plate.expanded (2.0f).translated (0.0f, 2.0f), 6.0f);
@@ -197,14 +235,14 @@ void paintFaderSlot (juce::Graphics& g, juce::Rectangle<float> fader, juce::Colo
     g.setColour (juce::Colours::white.withAlpha (0.14f));
     g.drawRoundedRectangle (plate.reduced (0.5f), 5.0f, 1.0f);
 
-    PanelParts::drawRecess (g, plate.reduced (9.0f, 12.0f), 4.0f, juce::Colour (0xFF09080A));
+    PanelParts::drawRecess (g, opening, 4.0f, juce::Colour (0xFF09080A));
 
     // The groove is lit from inside the box.
     const auto centreX = fader.getCentreX();
     const auto groove = juce::Rectangle<float> (centreX - 3.0f, 168.0f, 6.0f, 280.0f);
     {
         juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (plate.reduced (9.0f, 12.0f).toNearestInt());
+        g.reduceClipRegion (opening.toNearestInt());
 
         for (float y = groove.getY() + 20.0f; y < groove.getBottom(); y += 40.0f)
             PanelParts::drawGlow (g, {centreX, y}, 30.0f, light.withAlpha (0.16f));
@@ -339,9 +377,12 @@ void paintValve (juce::Graphics& g)
     PanelParts::drawGlow (g, {centreX, 322.0f}, 70.0f, juce::Colour (0x33FF9A30));
 }
 
-void paintReadoutWindow (juce::Graphics& g, juce::Rectangle<float> fader)
+// The editor right-aligns the percentage in a 50 x 10 box (x 105 or 286, y 490) and fits "100 %"
+// to its width, with the line centred on the box's middle: the panel leaves the same margin on
+// every side of the widest reading.
+void paintReadoutWindow (juce::Graphics& g, float readoutBoxX)
 {
-    PanelParts::drawRecess (g, juce::Rectangle<float> (fader.getCentreX() - 34.0f, 484.0f, 68.0f, 23.0f), 4.0f,
+    PanelParts::drawRecess (g, juce::Rectangle<float> (readoutBoxX - 7.0f, 483.0f, 64.0f, 24.0f), 4.0f,
                             juce::Colour (0xFF0C0B0E));
 }
 
@@ -405,8 +446,8 @@ juce::Image paintBackgroundArtwork()
                                 legendFont, juce::Justification::centred, ink);
         PanelParts::drawLegend (g, "warm", {warmFaderBox.getX(), 470.0f, warmFaderBox.getWidth(), 13.0f}, legendFont,
                                 juce::Justification::centred, ink);
-        paintReadoutWindow (g, bottomFaderBox);
-        paintReadoutWindow (g, warmFaderBox);
+        paintReadoutWindow (g, 105.0f);
+        paintReadoutWindow (g, 286.0f);
     }
 
     paintNameplate (image);

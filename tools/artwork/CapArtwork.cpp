@@ -8,13 +8,16 @@ namespace
 {
 constexpr int width = 79;
 constexpr int height = 110;
-const juce::Rectangle<int> solidBody{10, 8, 59, 94};
+// Rows 10 to 99: the slot's opening holds them at both ends of the travel; the index line stays in
+// the middle.
+const juce::Rectangle<int> solidBody{10, 10, 59, 90};
 constexpr int indexLineRow = 54;
 
 // The grip: ribs above and below a flat band that carries the index line.
-constexpr int flatBandTop = 47;
-constexpr int flatBandBottom = 62;
+constexpr int flatBandTop = 48;
+constexpr int flatBandBottom = 61;
 constexpr int ribPeriod = 5;
+constexpr int ribOriginRow = 8;
 
 juce::Colour shade (juce::Colour c, float factor)
 {
@@ -32,7 +35,7 @@ float ribLight (int row)
     if (row >= flatBandTop && row <= flatBandBottom)
         return 1.08f;
 
-    switch ((row - solidBody.getY()) % ribPeriod)
+    switch ((row - ribOriginRow) % ribPeriod)
     {
     case 0:
         return 0.45f;

@@ -5,9 +5,11 @@
 
 const char* const renderUsage =
     "usage: tarnovell-render [options] [IN OUT]\n"
+    "       tarnovell-render [options] --out-dir DIR IN...\n"
     "\n"
     "Runs the Tarnovell processor offline on IN (WAV, AIFF or FLAC, mono or stereo) and writes OUT\n"
-    "(WAV). With no IN/OUT it renders a built-in demo clip into the demo folder, with its plot.\n"
+    "(WAV). With --out-dir it renders every IN into DIR under its own name (as .wav), several files\n"
+    "at a time. With no IN/OUT it renders a built-in demo clip into the demo folder, with its plot.\n"
     "\n"
     "options:\n"
     "  --bottom X              Bottom amount, 0..1\n"
@@ -21,6 +23,8 @@ const char* const renderUsage =
     "  --save-state FILE       write the state block once the options are applied\n"
     "  --plot PNG              write a before/after spectrum of the render\n"
     "  --snapshot PNG          write a picture of the editor with these settings\n"
+    "  --out-dir DIR           render every IN into DIR (created if missing)\n"
+    "  --jobs N                files rendered at a time with --out-dir (default: the number of cores)\n"
     "  --demo-dir DIR          where the demo goes (default build/demo)\n"
     "  --version               print the version\n"
     "  --help                  print this text\n";
@@ -28,6 +32,7 @@ const char* const renderUsage =
 namespace
 {
 constexpr int maximumBlockSize = 1 << 20;
+constexpr int maximumJobs = 256;
 
 std::optional<double> parseNumber (const juce::String& text)
 {
@@ -81,7 +86,7 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
 
         static const juce::StringArray valued { "--bottom", "--warm", "--bottom-switch", "--warm-switch", "--block",
                                                 "--precision", "--bits", "--state", "--save-state", "--plot",
-                                                "--snapshot", "--demo-dir" };
+                                                "--snapshot", "--demo-dir", "--out-dir", "--jobs" };
         if (! valued.contains (argument))
         {
             result.error = "unknown option " + argument;
@@ -142,8 +147,33 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
             options.plotPath = value;
         else if (argument == "--snapshot")
             options.snapshotPath = value;
+        else if (argument == "--out-dir")
+            options.outputFolder = value;
+        else if (argument == "--jobs")
+        {
+            const auto number = parseNumber (value);
+            if (! number || *number < 1.0 || *number > maximumJobs || std::floor (*number) != *number)
+                return fail ("expected a whole number from 1 to " + juce::String (maximumJobs));
+            options.jobs = static_cast<int> (*number);
+        }
         else
             options.demoDir = value;
+    }
+
+    if (options.isBatch())
+    {
+        if (positional.isEmpty())
+            result.error = "--out-dir needs at least one IN";
+        else if (options.plotPath.isNotEmpty())
+            result.error = "--plot draws one render; it cannot be combined with --out-dir";
+        options.batchInputs = positional;
+        return result;
+    }
+
+    if (options.jobs != 0)
+    {
+        result.error = "--jobs applies to --out-dir renders";
+        return result;
     }
 
     if (positional.size() == 2)

@@ -18,6 +18,11 @@ struct RenderOptions
 
     juce::String inputPath;
     juce::String outputPath;
+
+    // A batch: every input goes into the output folder under its own name, on `jobs` threads.
+    juce::String outputFolder;
+    juce::StringArray batchInputs;
+    int jobs = 0; // 0: one per processor core
     juce::String statePath;
     juce::String saveStatePath;
     juce::String plotPath;
@@ -28,9 +33,10 @@ struct RenderOptions
     bool showVersion = false;
 
     bool hasFiles() const { return inputPath.isNotEmpty(); }
+    bool isBatch() const { return outputFolder.isNotEmpty(); }
 
     // With no IN/OUT the demo runs, unless the call only asks for a state file or a snapshot.
-    bool wantsDemo() const { return ! hasFiles() && saveStatePath.isEmpty() && snapshotPath.isEmpty(); }
+    bool wantsDemo() const { return ! hasFiles() && ! isBatch() && saveStatePath.isEmpty() && snapshotPath.isEmpty(); }
 };
 
 struct ParsedArguments

@@ -2,12 +2,11 @@
 // built-in demo clip.
 
 #include "AudioFiles.h"
+#include "BatchRender.h"
 #include "DemoClip.h"
 #include "EditorSnapshot.h"
-#include "OfflineRenderer.h"
+#include "FileRender.h"
 #include "RenderOptions.h"
-#include "SpectrumAnalyser.h"
-#include "SpectrumPlot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -66,68 +65,58 @@ private:
     int shownPercent = -1;
 };
 
-int renderFile (TarnovellAudioProcessor& processor, const RenderOptions& options, const juce::File& input,
-                const juce::File& output, const juce::File& plot)
+int renderSingleFile (TarnovellAudioProcessor& processor, const RenderOptions& options, const juce::File& input,
+                      const juce::File& output, const juce::File& plot)
 {
-    juce::String error;
-    auto reader = openAudioInput (input, error);
-    if (reader == nullptr)
-        return fail (error);
-
-    const auto numChannels = static_cast<int> (reader->numChannels);
-    const auto sampleRate = reader->sampleRate;
-    const auto length = reader->lengthInSamples;
-
-    AtomicWavWriter writer;
-    if (! writer.open (output, sampleRate, numChannels, options.bits, error))
-        return fail (error);
-
-    OfflineRenderer renderer (processor, numChannels, sampleRate, options.blockSize, options.singlePrecision);
-    juce::AudioBuffer<float> block (numChannels, options.blockSize);
-    SpectrumAnalyser before, after;
     ProgressBar progress;
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto result =
+        renderFile (processor, options, input, output, plot, [&] (juce::int64 done, juce::int64 total) { progress.show (done, total); });
+    progress.finish();
 
-    for (juce::int64 position = 0; position < length;)
+    if (! result.succeeded)
+        return fail (result.error);
+
+    std::cout << "tarnovell-render: " << describeSpeed (result.audioSeconds, result.wallSeconds) << "\n";
+    return 0;
+}
+
+int renderFolder (const RenderOptions& options, const std::function<void (TarnovellAudioProcessor&)>& setUp)
+{
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const auto folder = cwd.getChildFile (options.outputFolder);
+    juce::Array<juce::File> inputs;
+    for (const auto& path : options.batchInputs)
+        inputs.add (cwd.getChildFile (path));
+
+    const auto plan = planBatch (folder, inputs);
+    if (plan.error.isNotEmpty())
     {
-        const auto count = static_cast<int> (juce::jmin (static_cast<juce::int64> (options.blockSize), length - position));
-        juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), numChannels, count);
-        reader->read (&view, 0, count, position, true, true);
-
-        if (plot != juce::File())
-            before.push (view.getArrayOfReadPointers(), numChannels, count);
-
-        renderer.process (view);
-
-        if (plot != juce::File())
-            after.push (view.getArrayOfReadPointers(), numChannels, count);
-
-        if (! writer.write (view, count))
-        {
-            progress.finish();
-            return fail ("cannot write " + output.getFullPathName());
-        }
-
-        position += count;
-        progress.show (position, length);
+        std::cerr << "tarnovell-render: " << plan.error << "\n\n" << renderUsage;
+        return exitBadArguments;
     }
 
-    progress.finish();
-    const auto wallSeconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+    if (! folder.createDirectory())
+        return fail ("cannot create " + folder.getFullPathName());
 
-    // The plot goes first: if it cannot be written, the render is dropped rather than half delivered.
-    if (plot != juce::File()
-        && ! writePngAtomically (SpectrumPlot::draw (before.levelsDb(), after.levelsDb(), sampleRate), plot, error))
-        return fail (error);
+    const auto jobs = options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus();
+    const auto summary = renderBatch (plan, jobs, options, setUp,
+                                      [&] (int index, const FileRenderResult& result)
+                                      {
+                                          if (result.succeeded)
+                                              std::cout << "  " << plan.outputs[index].getFullPathName() << ": "
+                                                        << describeSpeed (result.audioSeconds, result.wallSeconds)
+                                                        << std::endl;
+                                          else
+                                              std::cerr << "tarnovell-render: " << result.error << std::endl;
+                                      });
 
-    if (! writer.commit (error))
-        return fail (error);
+    std::cout << "tarnovell-render: " << summary.rendered << " of " << plan.inputs.size() << " files rendered";
+    if (summary.failed > 0)
+        std::cout << ", " << summary.failed << " failed";
+    std::cout << " (" << jobs << (jobs == 1 ? " job): " : " jobs): ")
+              << describeSpeed (summary.audioSeconds, summary.wallSeconds) << "\n";
 
-    const auto audioSeconds = static_cast<double> (length) / sampleRate;
-    std::cout << "tarnovell-render: " << juce::String (audioSeconds, 2) << " s of audio in "
-              << juce::String (wallSeconds, 3) << " s, "
-              << juce::String (wallSeconds > 0.0 ? audioSeconds / wallSeconds : 0.0, 1) << "x realtime\n";
-    return 0;
+    return summary.failed > 0 ? exitFailure : 0;
 }
 
 int renderDemo (TarnovellAudioProcessor& processor, const RenderOptions& options)
@@ -148,7 +137,7 @@ int renderDemo (TarnovellAudioProcessor& processor, const RenderOptions& options
         || ! writer.commit (error))
         return fail (error.isNotEmpty() ? error : "cannot write " + dry.getFullPathName());
 
-    if (const auto result = renderFile (processor, options, dry, processed, plot); result != 0)
+    if (const auto result = renderSingleFile (processor, options, dry, processed, plot); result != 0)
         return result;
 
     std::cout << "demo input:  " << dry.getFullPathName() << "\n"
@@ -180,34 +169,42 @@ int run (const juce::StringArray& arguments)
     }
 
     const auto cwd = juce::File::getCurrentWorkingDirectory();
-    TarnovellAudioProcessor processor;
 
-    if (options.statePath.isNotEmpty())
+    juce::MemoryBlock state;
+    if (options.statePath.isNotEmpty() && ! cwd.getChildFile (options.statePath).loadFileAsData (state))
+        return fail ("cannot read " + options.statePath);
+
+    // The state block first, then the options given alongside, which win.
+    const auto setUp = [&] (TarnovellAudioProcessor& processor)
     {
-        juce::MemoryBlock state;
-        if (! cwd.getChildFile (options.statePath).loadFileAsData (state))
-            return fail ("cannot read " + options.statePath);
-        processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    }
+        if (options.statePath.isNotEmpty())
+            processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        applyOptions (processor, options);
+    };
 
-    applyOptions (processor, options);
+    TarnovellAudioProcessor processor;
+    setUp (processor);
     juce::String error;
 
     if (options.saveStatePath.isNotEmpty())
     {
-        juce::MemoryBlock state;
-        processor.getStateInformation (state);
-        if (! writeFileAtomically (cwd.getChildFile (options.saveStatePath), state.getData(), state.getSize(), error))
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        if (! writeFileAtomically (cwd.getChildFile (options.saveStatePath), saved.getData(), saved.getSize(), error))
             return fail (error);
     }
 
     if (options.snapshotPath.isNotEmpty() && ! writeEditorSnapshot (processor, cwd.getChildFile (options.snapshotPath), error))
         return fail (error);
 
+    if (options.isBatch())
+        return renderFolder (options, setUp);
+
     if (options.hasFiles())
     {
         const auto plot = options.plotPath.isNotEmpty() ? cwd.getChildFile (options.plotPath) : juce::File();
-        return renderFile (processor, options, cwd.getChildFile (options.inputPath), cwd.getChildFile (options.outputPath), plot);
+        return renderSingleFile (processor, options, cwd.getChildFile (options.inputPath),
+                                 cwd.getChildFile (options.outputPath), plot);
     }
 
     return options.wantsDemo() ? renderDemo (processor, options) : 0;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// The band above the editor that tells the user why nothing is heard: no audio device is open, or
+// the input is muted so that speakers and microphone cannot howl. A button opens the audio settings.
+class AudioDeviceNotice : public juce::Component
+{
+public:
+    static constexpr int height = 30;
+
+    static const char* const noDeviceText;
+    static const char* const inputMutedText;
+
+    explicit AudioDeviceNotice (std::function<void()> openSettings);
+
+    // The message for this state, or an empty text when there is nothing to say.
+    static juce::String messageFor (bool deviceOpen, bool inputMuted);
+
+    void showMessage (const juce::String& message);
+    bool hasMessage() const { return message.getText().isNotEmpty(); }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    juce::Label message;
+    juce::TextButton settingsButton{"Settings..."};
+};

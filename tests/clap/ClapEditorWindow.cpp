@@ -1,0 +1,114 @@
+// Shows a CLAP plug-in's editor in a real X11 window, as a host does: the plug-in's window is
+// embedded in ours, and the plug-in's message loop runs from the timers it registered with us.
+//   clap_editor_window PLUGIN.clap PLUGIN_ID
+// Runs until it is terminated. The window is titled with the plug-in's name.
+
+#include "LoadedClapPlugin.h"
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <iostream>
+#include <set>
+#include <thread>
+
+namespace
+{
+// Like the toolkits hosts are built on, reports X errors and carries on: the framework installs no
+// handler of its own inside a plug-in, and Xlib's default one ends the process. Without a window
+// manager the plug-in's window keeps asking for properties the server does not know, so each kind
+// of error is reported once.
+int reportXError (Display* display, XErrorEvent* event)
+{
+    static std::set<std::pair<int, int>> reported;
+
+    if (reported.insert ({event->error_code, event->request_code}).second)
+    {
+        char text[128]{};
+        XGetErrorText (display, event->error_code, text, sizeof (text));
+        std::cerr << "X error: " << text << " (request " << static_cast<int> (event->request_code) << ")\n";
+    }
+
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::cerr << "usage: clap_editor_window PLUGIN.clap PLUGIN_ID\n";
+        return 2;
+    }
+
+    XSetErrorHandler (reportXError);
+
+    try
+    {
+        const ClapModule module (argv[1]);
+        LoadedClapPlugin plugin (module, argv[2]);
+        const auto* gui = plugin.extension<clap_plugin_gui> (CLAP_EXT_GUI);
+
+        if (gui == nullptr || !gui->is_api_supported (&plugin.plugin(), CLAP_WINDOW_API_X11, false) ||
+            !gui->create (&plugin.plugin(), CLAP_WINDOW_API_X11, false))
+            throw std::runtime_error ("the plug-in offers no embedded X11 editor");
+
+        uint32_t width = 0, height = 0;
+        if (!gui->get_size (&plugin.plugin(), &width, &height))
+            throw std::runtime_error ("the editor reports no size");
+
+        auto* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            throw std::runtime_error ("no X display");
+
+        const auto screen = DefaultScreen (display);
+        const auto window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, width, height, 0,
+                                                 BlackPixel (display, screen), BlackPixel (display, screen));
+        XStoreName (display, window, plugin.plugin().desc->name);
+        XMapWindow (display, window);
+        // The plug-in talks to the server over a connection of its own: the window must exist on
+        // the server, not just be on its way there, before the plug-in is handed its id.
+        XSync (display, False);
+
+        clap_window parent{};
+        parent.api = CLAP_WINDOW_API_X11;
+        parent.x11 = window;
+
+        if (!gui->set_parent (&plugin.plugin(), &parent) || !gui->show (&plugin.plugin()))
+            throw std::runtime_error ("the editor did not attach to the window");
+
+        std::cout << "editor " << width << " x " << height << ", timers " << plugin.timers().size() << std::endl;
+
+        // A host's idle loop: our own window's events, then the plug-in's timers at their periods.
+        using Clock = std::chrono::steady_clock;
+        std::map<clap_id, Clock::time_point> lastFired;
+        const auto* timerSupport = plugin.extension<clap_plugin_timer_support> (CLAP_EXT_TIMER_SUPPORT);
+
+        for (;;)
+        {
+            while (XPending (display) > 0)
+            {
+                XEvent event;
+                XNextEvent (display, &event);
+            }
+
+            const auto now = Clock::now();
+            for (const auto& [id, periodMs] : plugin.timers())
+            {
+                if (now - lastFired[id] >= std::chrono::milliseconds (periodMs))
+                {
+                    lastFired[id] = now;
+                    timerSupport->on_timer (&plugin.plugin(), id);
+                }
+            }
+
+            plugin.serviceCallbacks();
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The LV2 plug-in processing audio in a third-party host: jalv runs it on a JACK server with the dummy
+# driver (no sound card), restoring a saved state as it restores a session; our player and recorder
+# clients feed it the demo clip and record it, sample-aligned, with the server freewheeling. The
+# recording must equal, byte for byte, the renderer's output for the same state and block size.
+#   jalv_render_test.sh LV2_BUNDLE_FOLDER PLUGIN_URI RENDERER JACK_FILE_THROUGH WRITE_LV2_STATE
+set -euo pipefail
+
+bundles=$(dirname "$1")
+uri=$2
+renderer=$3
+through=$4
+write_state=$5
+
+work=$(mktemp -d)
+jackd_pid=""
+jalv_pid=""
+
+cleanup() {
+  exec 3>&- 2>/dev/null || true
+  for pid in "$jalv_pid" "$jackd_pid"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in jackd jalv; do
+    [ -f "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log" | tail -10 >&2
+  done
+  exit 1
+}
+
+cd "$work"
+"$renderer" --demo-dir . >/dev/null
+"$renderer" --bottom 0.7 --warm 0.4 --warm-switch on --save-state settings.state
+"$write_state" settings.state "$uri" state
+
+# A private server: no other JACK client on this machine can meet this test's ones.
+export JACK_DEFAULT_SERVER="tarnovell-test-$$" JACK_NO_START_SERVER=1
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >jackd.log 2>&1 &
+jackd_pid=$!
+jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 20 >/dev/null 2>&1 || fail "the JACK server did not start"
+
+# jalv reads commands from its input and quits at its end, so the input stays open until cleanup.
+mkfifo commands
+host="tarnovell-lv2-$$"
+LV2_PATH="$bundles" jalv -x -n "$host" -l state "$uri" <commands >jalv.log 2>&1 &
+jalv_pid=$!
+exec 3>commands
+
+"$through" demo-dry.wav 3 played.wav recorded.wav "$host" || fail "the clip did not go through jalv"
+
+"$renderer" --precision single --block 512 --state settings.state played.wav expected.wav >/dev/null
+cmp expected.wav recorded.wav || fail "jalv's recording differs from the renderer's output"
+echo "PASS: 3 s through jalv equal the renderer's output, byte for byte"

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The Standalone application on a machine with no audio device, in a real window under its own
+# Xvfb: it starts, shows the editor exactly as the renderer's snapshot paints it, says in its window
+# that there is no audio device (read back by OCR), and quits cleanly, keeping its state, when the
+# window receives the close request a window manager sends.
+#   no_audio_device_test.sh STANDALONE RENDERER FIND_PICTURE_TOOL SEND_WINDOW_CLOSE_TOOL
+set -euo pipefail
+
+standalone=$1
+renderer=$2
+find_tool=$3
+close_tool=$4
+
+# shellcheck source=../support/own_xvfb.sh
+source "$(dirname "$0")/../support/own_xvfb.sh"
+
+work=$(mktemp -d)
+app_pid=""
+
+cleanup() {
+  if [ -n "$app_pid" ]; then
+    kill -KILL "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+  fi
+  stop_own_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -20 >&2
+  exit 1
+}
+
+start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+"$close_tool" --prepare
+
+# No audio device: no JACK server to reach or start, and an empty ALSA configuration, so even a
+# machine with a sound card offers none. A fresh home keeps saved settings out.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+export JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="tarnovell-test-none-$$"
+export ALSA_CONFIG_PATH="$work/empty-alsa.conf"
+mkdir -p "$HOME"
+: >"$ALSA_CONFIG_PATH"
+
+"$renderer" --snapshot "$work/editor.png" >/dev/null
+
+"$standalone" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tarnovell$' | head -n 1) \
+  || fail "no Tarnovell window appeared"
+
+# The editor repaints every 50 ms; wait until the screen shows it exactly.
+position=""
+for _ in $(seq 100); do
+  import -window root "$work/shot.png"
+  if position=$("$find_tool" "$work/shot.png" "$work/editor.png"); then
+    left=${position% *}
+    top=${position#* }
+    differing=$(compare -metric AE "$work/shot.png[438x600+$left+$top]" "$work/editor.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] && break
+  fi
+  position=""
+  sleep 0.1
+done
+[ -n "$position" ] || fail "the window never showed the 438 x 600 editor as the renderer paints it"
+echo "ok: the editor, 438 x 600, pixel for pixel at $left,$top"
+
+# The notice band sits right above the editor; its text, left of the Settings button, is read back.
+convert "$work/shot.png" -crop "350x30+$left+$((top - 30))" -scale 300% "$work/notice.png"
+notice=$(tesseract "$work/notice.png" - 2>/dev/null | tr -s '[:space:]' ' ')
+echo "notice: $notice"
+grep -q "No audio device" <<<"$notice" || fail "the window does not say that there is no audio device"
+echo "ok: the window says so"
+
+"$close_tool" "$window" || fail "the close request could not be sent"
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    status=0
+    wait "$app_pid" || status=$?
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "still running 10 s after the close request"
+app_pid=""
+[ "$status" = 0 ] || fail "exit status $status after the close request"
+grep -q 'name="filterState"' "$XDG_CONFIG_HOME/Tarnovell.settings" 2>/dev/null \
+  || fail "the state was not saved on the way out"
+echo "ok: quit with status 0 on the close request, state saved"
+echo "PASS"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# make dist's gathering step on the real builds: both platforms' VST 2 files, their install notes,
+# checksums that verify, and no Standalone test application.
+#   dist_test.sh MAKE_DIST_SCRIPT LINUX_BUILD WINDOWS_BUILD
+set -euo pipefail
+
+script=$1
+linux_build=$2
+windows_build=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+"$script" "$work/dist" "$linux_build" "$windows_build"
+
+for f in linux-x86_64/VST/Tarnovell.so linux-x86_64/INSTALL.txt windows-x64/VST/Tarnovell.dll windows-x64/INSTALL.txt; do
+  [ -s "$work/dist/$f" ] || fail "missing $f"
+done
+cmp -s "$work/dist/windows-x64/VST/Tarnovell.dll" "$windows_build/Tarnovell_artefacts/Release/VST/Tarnovell.dll" \
+  || fail "the Windows VST 2 file is not the built one"
+find "$work/dist" -path '*Standalone*' | grep -q . && fail "the Standalone application was packed"
+grep -q 'VST/Tarnovell.dll' "$work/dist/windows-x64/INSTALL.txt" || fail "the Windows notes do not list their files"
+
+(cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "checksums do not verify"
+[ "$(wc -l <"$work/dist/SHA256SUMS")" = "$(cd "$work/dist" && find . -type f ! -name SHA256SUMS | wc -l)" ] \
+  || fail "SHA256SUMS does not cover every file"
+
+"$script" "$work/none" "$work" 2>/dev/null && fail "a folder that is no build was accepted"
+echo "PASS"
