@@ -66,3 +66,75 @@ function(tarnovell_vst2_interface_side target scope)
     target_compile_options(${target} ${scope} -fno-sanitize=function)
   endif()
 endfunction()
+
+# Programs built by others (hosts and scanners) that load our instrumented plug-in modules have no
+# sanitizer run-time of their own: in AddressSanitizer builds a test running one gets the run-time
+# (which carries the undefined-behaviour checks' too) in TARNOVELL_FOREIGN_HOST_PRELOAD, for the
+# script to preload into that program only; our own programs carry a copy of it, which a second one
+# preloaded would clash with.
+if(TARNOVELL_SANITIZER STREQUAL "address")
+  execute_process(
+    COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+    OUTPUT_VARIABLE tarnovell_asan_runtime
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+
+function(tarnovell_foreign_host_test test_name)
+  if(TARNOVELL_SANITIZER STREQUAL "address")
+    set_property(TEST ${test_name} APPEND PROPERTY ENVIRONMENT "TARNOVELL_FOREIGN_HOST_PRELOAD=${tarnovell_asan_runtime}")
+  endif()
+endfunction()
+
+# The AAX SDK's interface headers reach an object's methods through a pointer to a subclass the
+# object is not of (to hide reference counting), and its registration stores each component's
+# factory, which returns its own class, as a function returning the base interface. The checks of
+# dynamic types and of function types report these on every call; code that includes those headers
+# leaves those two checks out.
+function(tarnovell_aax_sdk_user target scope)
+  if(TARNOVELL_SANITIZER STREQUAL "address")
+    target_compile_options(${target} ${scope} -fno-sanitize=vptr,function)
+  endif()
+endfunction()
+
+# The framework's AAX wrapper hashes parameter ids in a signed integer that is meant to wrap around
+# (31 * hash + character); the AAX module leaves out the check of signed overflow, nothing else.
+function(tarnovell_wrapping_parameter_hash target)
+  if(TARNOVELL_SANITIZER STREQUAL "address")
+    target_compile_options(${target} PRIVATE -fno-sanitize=signed-integer-overflow)
+  endif()
+endfunction()
+
+# The framework's LV2 wrapper reads the host's atoms in place, where a host such as jalv may hand
+# events on 4-byte boundaries although the atom struct asks for 8 (harmless on this processor), and
+# it steps past an atom pointer before checking it for null (the pointer is not read). The LV2
+# module leaves out the checks of alignment and pointer overflow, nothing else.
+function(tarnovell_lv2_atoms_in_place target)
+  if(TARNOVELL_SANITIZER STREQUAL "address")
+    target_compile_options(${target} PRIVATE -fno-sanitize=alignment,pointer-overflow)
+  endif()
+endfunction()
+
+# Tests whose programs unload code that opened X windows: the plug-in unloaded by its host, or the
+# X libraries the framework loads at run time and unloads at exit. What that code still held is then
+# reported as leaked from an unknown module, with no stack to tell whose it was; with unloading
+# stubbed out (dlclose doing nothing) nothing leaks. Leak checking is left out of these tests only;
+# every other check stays.
+function(tarnovell_unloads_x_libraries test_name)
+  if(TARNOVELL_SANITIZER STREQUAL "address")
+    set_property(TEST ${test_name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endfunction()
+
+# The plug-in modules are loaded by hosts; in an instrumented build the host program carries the
+# sanitizer's run-time, so the modules' references to it stay open at link time, which the
+# framework's --no-undefined (and the AAX module's own) would refuse.
+function(tarnovell_sanitized_plugin_modules)
+  if(TARNOVELL_SANITIZER STREQUAL "")
+    return()
+  endif()
+  foreach(module ${ARGN})
+    if(TARGET ${module})
+      target_link_options(${module} PRIVATE "LINKER:-z,undefs")
+    endif()
+  endforeach()
+endfunction()

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -73,8 +74,10 @@ struct Session
 
     LoadedVst2Plugin& plugin;
 
-    // What the plug-in was last told. A first block before any resume has the plug-in prepare
-    // itself; blocks after a suspend (some hosts send them) come out silent.
+    // What the plug-in was last told, and the framework's wrapper as it stands: the first block
+    // after a resume, or after it was opened, prepares the plug-in at the host's current rate if it
+    // is switched off; that preparation counts as a resume again, so the block after it may prepare
+    // once more. Other blocks while switched off (some hosts send them) come out silent.
     float sampleRate = 44100.0f;
     VstIntPtr blockSize = 1024;
     bool mainsOn = false;
@@ -261,10 +264,13 @@ struct Session
         plugin.dispatch (effMainsChanged, 0, mainsOn ? 1 : 0);
 
         if (mainsOn)
-        {
-            firstBlockPending = true;
-            checkOutput = sampleRate >= 8000.0f && sampleRate <= 768000.0f;
-        }
+            prepared();
+    }
+
+    void prepared()
+    {
+        firstBlockPending = true;
+        checkOutput = sampleRate >= 8000.0f && sampleRate <= 768000.0f;
     }
 
     template <typename Sample> void process (FuzzedDataProvider& input)
@@ -274,10 +280,11 @@ struct Session
         const auto limit = static_cast<int> (std::clamp<VstIntPtr> (blockSize, 0, largestBlock));
         const auto length = input.ConsumeIntegralInRange<int> (0, limit);
 
-        if (firstBlockPending && !mainsOn)
-            checkOutput = sampleRate >= 8000.0f && sampleRate <= 768000.0f;
-
-        firstBlockPending = false;
+        if (std::exchange (firstBlockPending, false) && !mainsOn)
+        {
+            mainsOn = true;
+            prepared();
+        }
 
         // As many channels as the plug-in has, each at least one sample long, as hosts give them.
         const auto channels =

@@ -17,8 +17,8 @@ void applyThroughHost (AaxPluginInstance& instance, const HarnessSettings& s)
 {
     instance.setParameter ("tnEnableBottom", s.enableBottom ? 1.0 : 0.0);
     instance.setParameter ("tnEnableWarm", s.enableWarm ? 1.0 : 0.0);
-    instance.setParameter ("tnBottom", s.bottom);
-    instance.setParameter ("tnWarm", s.warm);
+    instance.setParameter ("tnBottom", static_cast<double> (s.bottom));
+    instance.setParameter ("tnWarm", static_cast<double> (s.warm));
 }
 
 // The processor on its own, prepared as the wrapper prepares it (the largest native block), fed

@@ -49,7 +49,8 @@ jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 20 >/dev/null 2>&1 || fail "the JACK s
 # jalv reads commands from its input and quits at its end, so the input stays open until cleanup.
 mkfifo commands
 host="tarnovell-lv2-$$"
-LV2_PATH="$bundles" jalv -x -n "$host" -l state "$uri" <commands >jalv.log 2>&1 &
+# (In sanitizer builds jalv alone gets the sanitizer's run-time; memory it keeps at exit is its own.)
+LV2_PATH="$bundles" LD_PRELOAD="${TARNOVELL_FOREIGN_HOST_PRELOAD:-}" ASAN_OPTIONS=detect_leaks=0 jalv -x -n "$host" -l state "$uri" <commands >jalv.log 2>&1 &
 jalv_pid=$!
 exec 3>commands
 

@@ -10,7 +10,7 @@ cache=$(mktemp -d)
 trap 'rm -rf "$cache"' EXIT
 
 env -u DISPLAY LD_LIBRARY_PATH=/usr/lib/ardour7 XDG_CACHE_HOME="$cache" \
-  timeout 120 "$scanner" -v -f "$bundle" || true
+  LD_PRELOAD="${TARNOVELL_FOREIGN_HOST_PRELOAD:-}" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$scanner" -v -f "$bundle" || true
 
 mapfile -t caches < <(find "$cache" -name '*.v3i')
 if [ "${#caches[@]}" -ne 1 ]; then
