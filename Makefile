@@ -85,3 +85,47 @@ windows:
 # Every plug-in file of both builds into dist/, with SHA-256 sums and install notes per platform.
 dist: build $(WINDOWS_FOR_TESTS)
 	@./scripts/make-dist.sh dist $(BUILD_DIR) $(if $(WINDOWS_FOR_TESTS),$(WINDOWS_BUILD_DIR))
+
+# Reliability runs (clang 14, each configuration in its own build folder; see README.md):
+#   make test-sanitize   the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make test-threads    the tests labelled "threaded" under ThreadSanitizer
+#   make fuzz            every fuzzer for FUZZ_SECONDS (default 300) each
+#   make test-reliability   all three, fuzzing 60 s per target: what CI runs after `make test`
+ASAN_DIR ?= build-asan
+TSAN_DIR ?= build-tsan
+FUZZ_SECONDS ?= 300
+# The suite as `make test` configures it (CLAP and AAX included), without the Windows files: those
+# are MinGW builds that no sanitizer instruments.
+TARNOVELL_CLANG = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  "-DTARNOVELL_CLAP_EXTENSIONS=$(CLAP_EXTENSIONS)" $(if $(AAX_SDK),"-DTARNOVELL_AAX_SDK=$(AAX_SDK)") \
+  -DTARNOVELL_TESTS=ON -DTARNOVELL_WINDOWS_BUILD_DIR=
+
+# Every report fails the run, with the stack that led to it, in source lines.
+TARNOVELL_SYMBOLIZER := external_symbolizer_path=/usr/lib/llvm-14/bin/llvm-symbolizer
+export ASAN_OPTIONS ?= $(TARNOVELL_SYMBOLIZER)
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1:$(TARNOVELL_SYMBOLIZER)
+export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1:$(TARNOVELL_SYMBOLIZER)
+
+.PHONY: configure-asan test-sanitize test-threads fuzz test-reliability
+
+# The fuzzers live in the same instrumented build as the suite: one build serves both.
+configure-asan: setup-test
+	@cmake -S . -B $(ASAN_DIR) $(TARNOVELL_CLANG) -DTARNOVELL_SANITIZER=address -DTARNOVELL_FUZZ=ON
+
+test-sanitize: configure-asan
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-threads: setup-test
+	@cmake -S . -B $(TSAN_DIR) $(TARNOVELL_CLANG) -DTARNOVELL_SANITIZER=thread
+	@cmake --build $(TSAN_DIR) --target threaded-tests -j $(JOBS)
+	@cd $(TSAN_DIR) && ctest -L threaded --output-on-failure -j $(JOBS)
+
+fuzz: configure-asan
+	@cmake --build $(ASAN_DIR) --target fuzzers -j $(JOBS)
+	@./scripts/fuzz.sh $(ASAN_DIR) $(FUZZ_SECONDS)
+
+test-reliability:
+	@$(MAKE) --no-print-directory test-sanitize
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+	@$(MAKE) --no-print-directory test-threads

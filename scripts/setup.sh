@@ -40,6 +40,8 @@ test_packages=(
   openssl python3 curl
   # the Windows plug-in files under Wine, and a reader of their version resource
   wine64 libimage-exiftool-perl
+  # sanitizer builds and fuzzers (clang with its sanitizer run-times, libFuzzer, the symbolizer)
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev llvm-14
 )
 
 # The Windows build (make windows, and make test with it): MinGW-w64, its zlib, and dpkg-source for

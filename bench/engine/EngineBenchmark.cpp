@@ -5,6 +5,13 @@
 // Each benchmark processes a quarter of a second of stereo programme at 48 kHz per iteration. Besides the
 // usual columns every row shows ns per stereo sample pair, the realtime factor at 48 kHz and, for the
 // engine, how many times faster it is than the reference with the same parameters.
+//
+// The denormal rows: a loud passage, then the long silence after it. Decaying filters and envelopes
+// would pass through subnormal numbers, which cost many times an ordinary operation on most CPUs;
+// the tail must instead reach exact zeros. The tail runs twice: bare, so that the engine's own
+// guards are what is measured, and under the flush-to-zero mode the processor sets around each
+// block, in which subnormals cost nothing. Equal times mean no subnormal is ever computed; the
+// ratio against the loud passage shows what the silence costs in all.
 
 #include "EnhancerEngine.h"
 #include "ReferenceEnhancer.h"
@@ -12,8 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pmmintrin.h>
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,11 +100,109 @@ void literalReferenceAutomated (benchmark::State& state)
 
 void engineAutomated (benchmark::State& state) { processAll<EnhancerEngine> (state, automatedParameters()); }
 
+// Twice the programme's level: peaks well above full scale, so every stage works hard.
+testSignals::Stereo loudProgramme (std::size_t pairs)
+{
+    auto loud = testSignals::programme (pairs, sampleRate);
+
+    for (std::size_t i = 0; i < pairs; ++i)
+    {
+        loud.left[i] *= 2.0;
+        loud.right[i] *= 2.0;
+    }
+
+    return loud;
+}
+
+void loudPassage (benchmark::State& state)
+{
+    const auto input = loudProgramme (pairsPerIteration);
+    std::vector<double> outLeft (pairsPerIteration), outRight (pairsPerIteration);
+    EnhancerEngine engine;
+
+    for (auto _ : state)
+    {
+        for (std::size_t i = 0; i < pairsPerIteration; ++i)
+            engine.processSample (input.left[i], input.right[i], &outLeft[i], &outRight[i], sampleRate, 0.6, 0.4, true,
+                                  true, false);
+
+        benchmark::DoNotOptimize (outLeft.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Half a second of the loud passage (untimed), then ten seconds of silence (timed): the whole decay.
+constexpr std::size_t tailPairs = 480000;
+
+// Sets flush-to-zero and denormals-are-zero for its lifetime, as the processor does for a block.
+class FlushToZero
+{
+public:
+    FlushToZero() : saved (_mm_getcsr()) { _mm_setcsr (saved | _MM_FLUSH_ZERO_ON | _MM_DENORMALS_ZERO_ON); }
+    ~FlushToZero() { _mm_setcsr (saved); }
+
+    FlushToZero (const FlushToZero&) = delete;
+    FlushToZero& operator= (const FlushToZero&) = delete;
+
+private:
+    unsigned int saved;
+};
+
+template <bool flushToZero> void silentTailAfterLoudInput (benchmark::State& state)
+{
+    const auto loud = loudProgramme (24000);
+    std::vector<double> outLeft (tailPairs), outRight (tailPairs);
+    double lastNonZeroSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        EnhancerEngine engine;
+        double l = 0.0, r = 0.0;
+
+        for (std::size_t i = 0; i < loud.size(); ++i)
+            engine.processSample (loud.left[i], loud.right[i], &l, &r, sampleRate, 0.6, 0.4, true, true, false);
+
+        state.ResumeTiming();
+
+        {
+            std::optional<FlushToZero> mode;
+
+            if (flushToZero)
+                mode.emplace();
+
+            for (std::size_t i = 0; i < tailPairs; ++i)
+                engine.processSample (0.0, 0.0, &outLeft[i], &outRight[i], sampleRate, 0.6, 0.4, true, true, false);
+        }
+
+        benchmark::DoNotOptimize (outLeft.data());
+        benchmark::ClobberMemory();
+
+        std::size_t lastNonZero = 0;
+        for (std::size_t i = 0; i < tailPairs; ++i)
+            if (outLeft[i] != 0.0 || outRight[i] != 0.0)
+                lastNonZero = i + 1;
+
+        if (lastNonZero == tailPairs)
+        {
+            state.SkipWithError ("the tail never reached exact zeros");
+            break;
+        }
+
+        lastNonZeroSeconds = static_cast<double> (lastNonZero) / sampleRate;
+    }
+
+    state.counters["exact_zero_after_s"] = lastNonZeroSeconds;
+}
+
 // Registration order is run order: each reference runs before the engine it is compared with.
 BENCHMARK (literalReferenceStatic)->Name ("LiteralReference/StaticParameters")->Unit (benchmark::kMillisecond);
 BENCHMARK (engineStatic)->Name ("Engine/StaticParameters")->Unit (benchmark::kMillisecond);
 BENCHMARK (literalReferenceAutomated)->Name ("LiteralReference/AllFourAutomated")->Unit (benchmark::kMillisecond);
 BENCHMARK (engineAutomated)->Name ("Engine/AllFourAutomated")->Unit (benchmark::kMillisecond);
+BENCHMARK (loudPassage)->Name ("Denormals/LoudPassage")->Unit (benchmark::kMillisecond);
+BENCHMARK (silentTailAfterLoudInput<false>)->Name ("Denormals/SilentTail")->Unit (benchmark::kMillisecond);
+BENCHMARK (silentTailAfterLoudInput<true>)->Name ("Denormals/SilentTailFlushToZero")->Unit (benchmark::kMillisecond);
 
 // Adds the per-pair figures and the ratio against the reference run with the same parameters.
 class PerPairReporter : public benchmark::ConsoleReporter
@@ -110,21 +219,39 @@ public:
             if (run.error_occurred || run.iterations == 0)
                 continue;
 
-            const double nsPerPair =
-                run.GetAdjustedCPUTime() * nanosecondsPer (run.time_unit) / static_cast<double> (pairsPerIteration);
             const auto name = run.benchmark_name();
             const auto slash = name.find ('/');
             const auto processor = name.substr (0, slash);
             const auto parameters = slash == std::string::npos ? std::string() : name.substr (slash + 1);
+            const auto isTail = parameters.rfind ("SilentTail", 0) == 0;
+            const auto pairs = isTail ? tailPairs : pairsPerIteration;
+            const double nsPerPair =
+                run.GetAdjustedCPUTime() * nanosecondsPer (run.time_unit) / static_cast<double> (pairs);
+
+            run.counters["ns_per_pair"] = benchmark::Counter (nsPerPair);
+            run.counters["realtime_x_48k"] = benchmark::Counter (1.0e9 / (sampleRate * nsPerPair));
+
+            if (processor == "Denormals")
+            {
+                // The tail against the loud passage, and the bare tail against the flushed one.
+                if (parameters == "LoudPassage")
+                    loudNsPerPair = nsPerPair;
+                else if (loudNsPerPair > 0.0)
+                    run.counters["x_of_loud_passage"] = benchmark::Counter (nsPerPair / loudNsPerPair);
+
+                if (parameters == "SilentTail")
+                    bareTailNsPerPair = nsPerPair;
+                else if (parameters == "SilentTailFlushToZero" && nsPerPair > 0.0)
+                    run.counters["bare_x_of_flushed"] = benchmark::Counter (bareTailNsPerPair / nsPerPair);
+
+                continue;
+            }
 
             if (processor == "LiteralReference")
                 referenceNsPerPair[parameters] = nsPerPair;
 
             const auto reference = referenceNsPerPair.find (parameters);
             const double timesFaster = reference == referenceNsPerPair.end() ? 0.0 : reference->second / nsPerPair;
-
-            run.counters["ns_per_pair"] = benchmark::Counter (nsPerPair);
-            run.counters["realtime_x_48k"] = benchmark::Counter (1.0e9 / (sampleRate * nsPerPair));
             run.counters["x_faster_than_reference"] = benchmark::Counter (timesFaster);
         }
 
@@ -149,6 +276,8 @@ private:
     }
 
     std::map<std::string, double> referenceNsPerPair;
+    double loudNsPerPair = 0.0;
+    double bareTailNsPerPair = 0.0;
 };
 } // namespace
 

@@ -65,7 +65,8 @@ template <int n, typename Function> void fitPolynomial (Function f, Extended cen
 
 KneeGainTable::KneeGainTable (double ratio, double kneeDb, double secondaryScale)
 {
-    const Extended r = ratio, w = kneeDb;
+    const auto r = static_cast<Extended> (ratio), w = static_cast<Extended> (kneeDb);
+    const auto scale = static_cast<Extended> (secondaryScale);
     start = static_cast<double> (std::pow (10.0L, -w / 20));
     end = static_cast<double> (std::pow (10.0L, w / 20));
 
@@ -89,11 +90,12 @@ KneeGainTable::KneeGainTable (double ratio, double kneeDb, double secondaryScale
         const Extended from = std::ldexp (1 + Extended (step) / perOctave, octave);
         const Extended to = std::ldexp (1 + Extended (step + 1) / perOctave, octave);
         const double centre = static_cast<double> ((from + to) / 2);
+        const auto fitCentre = static_cast<Extended> (centre);
         const Extended h = (to - from) / 2;
 
         Extended primary[numCoefficients], secondary[numCoefficients];
-        fitPolynomial ([&] (Extended rho) { return std::pow (10.0L, gainDb (rho) / 20); }, centre, h, primary);
-        fitPolynomial ([&] (Extended rho) { return std::pow (10.0L, secondaryScale * gainDb (rho) / 20); }, centre, h,
+        fitPolynomial ([&] (Extended rho) { return std::pow (10.0L, gainDb (rho) / 20); }, fitCentre, h, primary);
+        fitPolynomial ([&] (Extended rho) { return std::pow (10.0L, scale * gainDb (rho) / 20); }, fitCentre, h,
                        secondary);
 
         segments[s].centre = centre;

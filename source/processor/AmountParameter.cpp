@@ -1,5 +1,7 @@
 #include "processor/AmountParameter.h"
 
+#include "processor/NumberText.h"
+
 #include <cmath>
 
 AmountParameter::AmountParameter (const juce::ParameterID& identifier, const juce::String& parameterName)
@@ -21,10 +23,10 @@ void AmountParameter::valueChanged (float newValue)
         lastNumber = newValue;
 }
 
-// The framework's own reading of the text, except that "nan" keeps the current value, so the host
-// is not told of a not-a-number either.
+// The framework's own reading of the text, except that "nan", and an exponent too long for the
+// framework's reader, keep the current value, so the host is not told of a not-a-number either.
 float AmountParameter::getValueForText (const juce::String& text) const
 {
-    const auto number = text.getFloatValue();
-    return convertTo0to1 (std::isnan (number) ? get() : number);
+    const auto number = readDecimal (text);
+    return convertTo0to1 (number.has_value() && !std::isnan (*number) ? static_cast<float> (*number) : get());
 }

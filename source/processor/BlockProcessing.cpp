@@ -36,7 +36,13 @@ void TarnovellAudioProcessor::prepareToPlay (double, int maximumExpectedSamplesP
     engine->reset();
     doubleWorkBuffer.setSize (juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels()),
                               juce::jmax (1, maximumExpectedSamplesPerBlock));
+    suspendProcessing (false);
 }
+
+// Between releaseResources and the next prepareToPlay a host should not process, but some do. The
+// framework's VST 2 wrapper frees its channel lists when switched off and would crash on such a
+// block; marked suspended, the processor has every wrapper answer it with silence instead.
+void TarnovellAudioProcessor::releaseResources() { suspendProcessing (true); }
 
 void TarnovellAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {

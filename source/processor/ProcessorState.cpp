@@ -1,5 +1,6 @@
 #include "processor/TarnovellAudioProcessor.h"
 
+#include "processor/NumberText.h"
 #include "processor/StateTextScreen.h"
 
 #include <cmath>
@@ -34,10 +35,20 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     return juce::parseXML (*text);
 }
 
+// The attribute as a number, or the fallback when it is missing or its text would overflow the
+// framework's number reader (ignored like a missing attribute).
+double numberAttribute (const juce::XmlElement& xml, const char* attribute, double fallback)
+{
+    if (!xml.hasAttribute (attribute))
+        return fallback;
+
+    return readDecimal (xml.getStringAttribute (attribute)).value_or (fallback);
+}
+
 void restoreSwitch (const juce::XmlElement& xml, const char* attribute, juce::AudioParameterBool& parameter)
 {
     const auto current = parameter.get();
-    const auto number = xml.getDoubleAttribute (attribute, current ? 1.0 : 0.0);
+    const auto number = numberAttribute (xml, attribute, current ? 1.0 : 0.0);
 
     // A not-a-number compares unequal to 0.0, so "nan" reads as on.
     const auto wanted = number != 0.0;
@@ -48,7 +59,7 @@ void restoreSwitch (const juce::XmlElement& xml, const char* attribute, juce::Au
 
 void restoreAmount (const juce::XmlElement& xml, const char* attribute, juce::AudioParameterFloat& parameter)
 {
-    const auto number = static_cast<float> (xml.getDoubleAttribute (attribute, static_cast<double> (parameter.get())));
+    const auto number = static_cast<float> (numberAttribute (xml, attribute, static_cast<double> (parameter.get())));
 
     // Clamping cannot tame a not-a-number, so such an attribute is ignored like a missing one.
     if (std::isnan (number))

@@ -1,66 +1,12 @@
 #include "processor/StateTextScreen.h"
 
+#include "processor/WellFormedUtf8.h"
+
 #include <algorithm>
 #include <string_view>
 
 namespace
 {
-using Byte = unsigned char;
-
-// Length of the well-formed UTF-8 sequence at p, or 0 for a stray continuation byte, an overlong
-// form, a surrogate, a code point above U+10FFFF or a sequence cut off by the end.
-std::size_t utf8SequenceLength (const Byte* p, const Byte* end)
-{
-    const auto lead = p[0];
-
-    if (lead < 0x80)
-        return 1;
-
-    std::size_t length = 0;
-    Byte lowest = 0x80, highest = 0xbf; // allowed range of the second byte
-
-    if (lead >= 0xc2 && lead <= 0xdf)
-        length = 2;
-    else if (lead >= 0xe0 && lead <= 0xef)
-    {
-        length = 3;
-        lowest = lead == 0xe0 ? 0xa0 : lowest;
-        highest = lead == 0xed ? 0x9f : highest;
-    }
-    else if (lead >= 0xf0 && lead <= 0xf4)
-    {
-        length = 4;
-        lowest = lead == 0xf0 ? 0x90 : lowest;
-        highest = lead == 0xf4 ? 0x8f : highest;
-    }
-    else
-        return 0;
-
-    if (static_cast<std::size_t> (end - p) < length || p[1] < lowest || p[1] > highest)
-        return 0;
-
-    for (std::size_t i = 2; i < length; ++i)
-        if ((p[i] & 0xc0) != 0x80)
-            return 0;
-
-    return length;
-}
-
-bool isWellFormedUtf8 (const Byte* p, const Byte* end)
-{
-    while (p < end)
-    {
-        const auto length = utf8SequenceLength (p, end);
-
-        if (length == 0)
-            return false;
-
-        p += length;
-    }
-
-    return true;
-}
-
 bool isCharacter (long codePoint)
 {
     return codePoint > 0 && codePoint <= 0x10ffff && !(codePoint >= 0xd800 && codePoint <= 0xdfff);
@@ -157,9 +103,7 @@ std::optional<juce::String> screenStateText (const char* bytes, std::size_t size
     // The framework's string ends at the first zero byte, so that is where the text ends here too.
     const auto scanned = std::min (size, maxStateTextBytes + 1);
     const auto length = static_cast<std::size_t> (std::find (bytes, bytes + scanned, '\0') - bytes);
-    const auto* begin = reinterpret_cast<const Byte*> (bytes);
-
-    if (length > maxStateTextBytes || !isWellFormedUtf8 (begin, begin + length) ||
+    if (length > maxStateTextBytes || !isWellFormedUtf8 (bytes, length) ||
         !hasOnlySafeMarkup (std::string_view (bytes, length)))
         return std::nullopt;
 

@@ -2,6 +2,7 @@
 
 #include "editor/TarnovellAudioProcessorEditor.h"
 #include "processor/AmountParameter.h"
+#include "processor/SwitchParameter.h"
 
 namespace
 {
@@ -15,12 +16,12 @@ TarnovellAudioProcessor::TarnovellAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       engine (std::make_unique<EnhancerEngine>())
 {
-    enableBottomParam = new juce::AudioParameterBool (juce::ParameterID { "tnEnableBottom", parameterVersionHint },
-                                                      "EnableBottom", true);
+    enableBottomParam = new SwitchParameter (juce::ParameterID { "tnEnableBottom", parameterVersionHint },
+                                             "EnableBottom", true);
     addParameter (enableBottomParam);
 
-    enableWarmParam = new juce::AudioParameterBool (juce::ParameterID { "tnEnableWarm", parameterVersionHint },
-                                                    "EnableWarm", false);
+    enableWarmParam = new SwitchParameter (juce::ParameterID { "tnEnableWarm", parameterVersionHint },
+                                           "EnableWarm", false);
     addParameter (enableWarmParam);
 
     bottomParam = new AmountParameter (juce::ParameterID { "tnBottom", parameterVersionHint }, "Bottom");
@@ -36,8 +37,6 @@ TarnovellAudioProcessor::~TarnovellAudioProcessor()
 }
 
 const juce::String TarnovellAudioProcessor::getName() const { return "Tarnovell"; }
-
-void TarnovellAudioProcessor::releaseResources() {}
 
 double TarnovellAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TarnovellAudioProcessor::acceptsMidi() const { return false; }

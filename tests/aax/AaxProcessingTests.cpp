@@ -21,8 +21,8 @@ void applyThroughHost (AaxPluginInstance& instance, const HarnessSettings& s)
 {
     instance.setParameter ("tnEnableBottom", s.enableBottom ? 1.0 : 0.0);
     instance.setParameter ("tnEnableWarm", s.enableWarm ? 1.0 : 0.0);
-    instance.setParameter ("tnBottom", s.bottom);
-    instance.setParameter ("tnWarm", s.warm);
+    instance.setParameter ("tnBottom", static_cast<double> (s.bottom));
+    instance.setParameter ("tnWarm", static_cast<double> (s.warm));
 }
 
 // Counts samples further apart than `tolerance`; a sample that is not a number always counts.

@@ -31,6 +31,16 @@ void SharedLibrary::unload()
 #else
 #include <dlfcn.h>
 
+// The AAX SDK's export file, compiled into the plug-in, allocates an int in the library's unload
+// routine and never frees it (module_term_routine in AAX_Exports.cpp). Under LeakSanitizer what the
+// library allocates while it unloads is left out of the leak check; everything before stays in it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define TARNOVELL_IGNORE_UNLOAD_ALLOCATIONS 1
+#endif
+#endif
+
 SharedLibrary::SharedLibrary (const std::string& path) : handle (dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL))
 {
     if (handle == nullptr)
@@ -42,7 +52,12 @@ void* SharedLibrary::symbol (const char* name) const { return dlsym (handle, nam
 void SharedLibrary::unload()
 {
     if (handle != nullptr)
+    {
+#ifdef TARNOVELL_IGNORE_UNLOAD_ALLOCATIONS
+        __lsan::ScopedDisabler unloading;
+#endif
         dlclose (handle);
+    }
 
     handle = nullptr;
 }

@@ -66,7 +66,7 @@ template <typename Sample> Signal<Sample> processThroughPlugin (Signal<Sample> s
 
     for (const auto& change : changes)
         events[change.block].push_back (
-            {change.time, parameters[static_cast<size_t> (change.parameter)].id, change.value});
+            {change.time, parameters[static_cast<size_t> (change.parameter)].id, static_cast<double> (change.value)});
 
     plugin.activate (sampleRate, blockSize);
     plugin.process (signal, blockSize, events);

@@ -16,7 +16,7 @@ void setValues (LoadedClapPlugin& plugin, const std::vector<float>& values)
     const auto parameters = plugin.parameters();
     std::vector<ParameterEvent> events;
     for (size_t i = 0; i < 4; ++i)
-        events.push_back ({0, parameters[i].id, values[i]});
+        events.push_back ({0, parameters[i].id, static_cast<double> (values[i])});
     plugin.flush (events);
 }
 

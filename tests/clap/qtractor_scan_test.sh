@@ -7,7 +7,7 @@ set -euo pipefail
 plugin=$1
 scanner=/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan
 
-output=$(printf 'CLAP:%s\n' "$plugin" | env -u DISPLAY timeout 120 "$scanner")
+output=$(printf 'CLAP:%s\n' "$plugin" | env -u DISPLAY LD_PRELOAD="${TARNOVELL_FOREIGN_HOST_PRELOAD:-}" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$scanner")
 echo "scanner: $output"
 
 expected="CLAP|Tarnovell|2:2|0:0|4:0|GUI,EXT,RT|$plugin|0|"

@@ -13,7 +13,6 @@ using Kind = ParameterEvent::Kind;
 namespace
 {
 constexpr int bottomIndex = 2;
-constexpr int warmIndex = 3;
 constexpr int enableWarmIndex = 1;
 
 // A point on the fader's track, away from its ends.

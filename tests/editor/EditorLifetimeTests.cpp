@@ -9,6 +9,15 @@
 
 #include <malloc.h>
 
+// Under a sanitizer the heap is the sanitizer's own, which glibc's statistics do not see; its own
+// count of bytes in use is exact.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define TARNOVELL_SANITIZER_HEAP 1
+#endif
+#endif
+
 using namespace EditorTestSupport;
 
 namespace
@@ -22,12 +31,20 @@ size_t heapBytesInUse()
     pumpMessagesUntil ([] { return VersionCheckWorkers::running() == 0; }, 10000);
     juce::ImageCache::releaseUnusedImages();
     pumpMessagesFor (20);
+#if TARNOVELL_SANITIZER_HEAP
+    return __sanitizer_get_current_allocated_bytes();
+#else
     return mallinfo2().uordblks;
+#endif
 }
 
 bool heapCountIsExact()
 {
+#if TARNOVELL_SANITIZER_HEAP
+    return true;
+#else
     return juce::SystemStats::getEnvironmentVariable ("GLIBC_TUNABLES", {}).contains ("glibc.malloc.tcache_count=0");
+#endif
 }
 
 // Open, live for a tick, paint, close: what a host does with a window.

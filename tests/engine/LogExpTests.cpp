@@ -36,7 +36,7 @@ TEST (LogExp, LogIsWithinAUnitOrSoOfExtendedPrecision)
         // Whole range by exponent, and densely around 1 where the result is small.
         const double x = i % 2 == 0 ? std::exp (uniform (noise, -700.0, 700.0)) : 1.0 + uniform (noise, -0.3, 0.3);
         const Extended exact = std::log (static_cast<Extended> (x));
-        const double error = static_cast<double> (std::abs (logPair (splat (x))[0] - exact));
+        const double error = static_cast<double> (std::abs (static_cast<Extended> (logPair (splat (x))[0]) - exact));
 
         // Near 1 the absolute error is what matters for levels in dB.
         worstUlps = std::max (worstUlps, error / std::max (unitInLastPlace (static_cast<double> (exact)), 2.3e-16));
@@ -55,7 +55,7 @@ TEST (LogExp, ExpIsWithinAUnitOrSoOfExtendedPrecision)
     {
         const double a = i % 2 == 0 ? uniform (noise, -699.0, 699.0) : uniform (noise, -2.0, 2.0);
         const Extended exact = std::exp (static_cast<Extended> (a));
-        const double error = static_cast<double> (std::abs (expPair (splat (a))[0] - exact));
+        const double error = static_cast<double> (std::abs (static_cast<Extended> (expPair (splat (a))[0]) - exact));
         worstUlps = std::max (worstUlps, error / unitInLastPlace (static_cast<double> (exact)));
     }
 
@@ -100,16 +100,16 @@ TEST (KneeGainTable, MatchesTheKneeFormulaAcrossTheKnee)
         for (int i = 0; i < 50000; ++i)
         {
             const double rho = std::exp (uniform (noise, std::log (table.kneeStart()), std::log (table.kneeEnd())));
-            const Extended u = 20 * std::log10 (static_cast<Extended> (rho)) + c.kneeDb;
-            const Extended g = ((1 / Extended (c.ratio) - 1) * u * u) / (c.kneeDb * 4);
+            const Extended u = 20 * std::log10 (static_cast<Extended> (rho)) + static_cast<Extended> (c.kneeDb);
+            const Extended g = ((1 / Extended (c.ratio) - 1) * u * u) / (static_cast<Extended> (c.kneeDb) * 4);
             const Extended gain = std::pow (10.0L, g / 20);
-            const Extended secondary = std::pow (10.0L, c.secondaryScale * g / 20);
+            const Extended secondary = std::pow (10.0L, static_cast<Extended> (c.secondaryScale) * g / 20);
 
             const Pair both = table.gainsAt (rho);
             const Pair primaries = table.primaryGainsAt (Pair{rho, rho});
-            worst = std::max ({worst, static_cast<double> (std::abs (both[0] - gain) / gain),
-                               static_cast<double> (std::abs (both[1] - secondary) / secondary),
-                               static_cast<double> (std::abs (primaries[1] - gain) / gain)});
+            worst = std::max ({worst, static_cast<double> (std::abs (static_cast<Extended> (both[0]) - gain) / gain),
+                               static_cast<double> (std::abs (static_cast<Extended> (both[1]) - secondary) / secondary),
+                               static_cast<double> (std::abs (static_cast<Extended> (primaries[1]) - gain) / gain)});
         }
 
         EXPECT_LT (worst, 3e-16) << c.stage;

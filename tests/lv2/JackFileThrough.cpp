@@ -57,6 +57,8 @@ int playerProcess (jack_nframes_t frames, void* arg)
     for (int c = 0; c < channels; ++c)
     {
         auto* out = static_cast<float*> (jack_port_get_buffer (transfer.playerPorts[c], frames));
+        if (out == nullptr)
+            continue; // the port is gone (the host quit); the waiting side reports it
         std::fill (out, out + frames, 0.0f);
         if (start != noStartFrame)
             forFileFrames (now - start, frames, transfer.input.getNumSamples(),
@@ -77,6 +79,8 @@ int recorderProcess (jack_nframes_t frames, void* arg)
     for (int c = 0; c < channels; ++c)
     {
         const auto* in = static_cast<const float*> (jack_port_get_buffer (transfer.recorderPorts[c], frames));
+        if (in == nullptr)
+            continue;
         forFileFrames (cycleStart, frames, transfer.output.getNumSamples(),
                        [&] (jack_nframes_t i, int position) { transfer.output.setSample (c, position, in[i]); });
     }

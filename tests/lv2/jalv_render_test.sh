@@ -40,8 +40,11 @@ cd "$work"
 "$renderer" --bottom 0.7 --warm 0.4 --warm-switch on --save-state settings.state
 "$write_state" settings.state "$uri" state
 
-# A private server: no other JACK client on this machine can meet this test's ones.
-export JACK_DEFAULT_SERVER="tarnovell-test-$$" JACK_NO_START_SERVER=1
+# A private server: no other JACK client on this machine can meet this test's ones. Its name is fixed
+# per build folder: JACK keeps a machine-wide table of eight server names, and a server killed
+# before it could sign off (a test run stopped at its time-out) keeps its entry until a server of
+# the same name starts, so a name per run would fill the table for good after eight such runs.
+export JACK_DEFAULT_SERVER="tarnovell-test-$(printf '%s' "$bundles" | md5sum | cut -c1-12)" JACK_NO_START_SERVER=1
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >jackd.log 2>&1 &
 jackd_pid=$!
 jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 20 >/dev/null 2>&1 || fail "the JACK server did not start"
@@ -49,7 +52,8 @@ jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 20 >/dev/null 2>&1 || fail "the JACK s
 # jalv reads commands from its input and quits at its end, so the input stays open until cleanup.
 mkfifo commands
 host="tarnovell-lv2-$$"
-LV2_PATH="$bundles" jalv -x -n "$host" -l state "$uri" <commands >jalv.log 2>&1 &
+# (In sanitizer builds jalv alone gets the sanitizer's run-time; memory it keeps at exit is its own.)
+LV2_PATH="$bundles" LD_PRELOAD="${TARNOVELL_FOREIGN_HOST_PRELOAD:-}" ASAN_OPTIONS=detect_leaks=0 jalv -x -n "$host" -l state "$uri" <commands >jalv.log 2>&1 &
 jalv_pid=$!
 exec 3>commands
 

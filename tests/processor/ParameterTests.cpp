@@ -97,6 +97,8 @@ TEST (Parameters, TextEntryParsesMapsAndSnaps)
 
     const std::pair<const char*, float> cases[] = {
         { "1.5", 1.0f }, { "-0.2", 0.0f }, { "0.4567", 0.457f }, { "0.25", 0.25f },
+        // The framework's reader overflows on an exponent of ten digits: such text changes nothing.
+        { "0.5e+3700000000", 0.25f },
     };
 
     for (const auto& [text, stored] : cases)
@@ -123,6 +125,8 @@ TEST (Parameters, SwitchesStoreTheirValueAndReadOnFromHalf)
 
     const std::pair<const char*, bool> texts[] = {
         { "yes", true }, { "no", false }, { "TRUE", true }, { "Off", false }, { "on", true }, { "false", false }, { "7", true }, { "0", false },
+        // Integers the framework's reader wraps to 0 or overflows on.
+        { "4294967296", true }, { "  -000", false }, { "-2147483648", true },
     };
 
     for (const auto& [text, on] : texts)

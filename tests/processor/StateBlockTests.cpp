@@ -136,6 +136,9 @@ TEST (StateBlock, RestoreRules)
         { "an amount that is not a number", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="abc"/>)"), { false, true, 0.7f, 0.0f } },
         { "an amount that reads as not-a-number", blockFromElement (R"(<MYPLUGINSETTINGS tnBottom="nan" tnWarm="0.5"/>)"), { false, true, 0.7f, 0.5f } },
         { "a switch that reads as not-a-number", blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="nan"/>)"), { true, true, 0.7f, 0.3f } },
+        // The framework's number reader keeps the exponent in an int and overflows beyond nine digits.
+        { "an exponent too long for the number reader", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5e+30811111111" tnBottom="0.25"/>)"), { false, true, 0.25f, 0.3f } },
+        { "a long exponent spelled with a character reference", blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="1&#101;-4294967295" tnWarm="5&#69;4294967297"/>)"), { false, true, 0.7f, 0.3f } },
         { "extra attributes and children", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5" other="9"><CHILD tnBottom="0.1"/></MYPLUGINSETTINGS>)"), { false, true, 0.7f, 0.5f } },
         { "wrong magic", wrongMagic, changed },
         { "length 0", blockFromXmlText (full, 0), changed },

@@ -14,7 +14,10 @@ shift 4
 cache=$(mktemp -d)
 trap 'rm -rf "$cache"' EXIT
 
+# In sanitizer builds the plug-in needs the sanitizer's run-time, which the scanner does not carry:
+# the build hands it over to be preloaded, and the scanner's own memory at exit is not ours to report.
 env -u DISPLAY LD_LIBRARY_PATH=/usr/lib/ardour7 XDG_CACHE_HOME="$cache" \
+  LD_PRELOAD="${TARNOVELL_FOREIGN_HOST_PRELOAD:-}" ASAN_OPTIONS=detect_leaks=0 \
   timeout 120 "$scanner" -v -f "$plugin" || true
 
 mapfile -t caches < <(find "$cache" -name "*$suffix")

@@ -9,6 +9,16 @@
 
 #include <cmath>
 
+// The plug-ins built by others keep memory they never free when the process ends, and they unload
+// helper libraries of their own, so the leaks cannot even be told apart by library name. Leak
+// checking is left out of this program; our own plug-in and host code are checked for leaks
+// through vst2_host_tests.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+#endif
+
 namespace
 {
 struct ForeignPlugin

@@ -106,3 +106,32 @@ TEST (Vst2Processing, BypassedBlocksCarryTheInputUnchanged)
     const auto doubleInput = makeTestSignal<double>();
     EXPECT_EQ (processThroughPlugin (doubleInput, true), doubleInput);
 }
+
+// Some hosts go on calling the process functions after switching a plug-in off. The framework's
+// wrapper has freed its channel lists by then and crashed on the next block; now such blocks come
+// out silent, and once switched on again the plug-in sounds as a freshly switched-on one does.
+TEST (Vst2Processing, BlocksAfterSwitchingOffAreSilentUntilSwitchedOnAgain)
+{
+    LoadedVst2Plugin plugin (pluginPath);
+    plugin.resume (static_cast<float> (sampleRate), blockSize);
+    auto before = makeTestSignal<float>();
+    plugin.process (before, blockSize);
+
+    plugin.dispatch (effMainsChanged, 0, 0);
+    auto floats = makeTestSignal<float>();
+    auto doubles = makeTestSignal<double>();
+    plugin.process (floats, blockSize);
+    plugin.process (doubles, blockSize);
+    EXPECT_EQ (floats, Signal<float> (2, std::vector<float> (signalLength, 0.0f)));
+    EXPECT_EQ (doubles, Signal<double> (2, std::vector<double> (signalLength, 0.0)));
+
+    LoadedVst2Plugin fresh (pluginPath);
+    fresh.resume (static_cast<float> (sampleRate), blockSize);
+    plugin.resume (static_cast<float> (sampleRate), blockSize);
+    auto again = makeTestSignal<float>();
+    auto expected = makeTestSignal<float>();
+    plugin.process (again, blockSize);
+    fresh.process (expected, blockSize);
+    EXPECT_EQ (again, expected);
+    EXPECT_NE (again, Signal<float> (2, std::vector<float> (signalLength, 0.0f)));
+}

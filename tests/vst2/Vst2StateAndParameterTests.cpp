@@ -105,6 +105,32 @@ TEST (Vst2Parameters, TextEntryGoesThroughTheParametersTextConversion)
     }
 }
 
+// An overlong form of zero made the framework count the text short and copy it whole, writing
+// tens of kilobytes past the string it had allocated. Text that is not UTF-8 is read as Latin-1.
+TEST (Vst2Parameters, TextEntryThatIsNotUtf8IsReadByteForByte)
+{
+    struct Case
+    {
+        const char* what;
+        int index;
+        std::string text;
+        float stored;
+    };
+
+    const Case cases[]{
+        {"two-byte overlong zero", 2, "0.25\xc0\x80" + std::string (65536, 'A'), 0.25f},
+        {"three-byte overlong zero", 3, "0.75\xe0\x80\x80" + std::string (65536, 'B'), 0.75f},
+    };
+
+    LoadedVst2Plugin plugin (pluginPath);
+
+    for (auto c : cases)
+    {
+        EXPECT_EQ (plugin.dispatch (effString2Parameter, c.index, 0, c.text.data()), 1) << c.what;
+        EXPECT_FLOAT_EQ (plugin.getParameter (c.index), c.stored) << c.what;
+    }
+}
+
 TEST (Vst2Parameters, ANotANumberFromTheHostIsIgnored)
 {
     LoadedVst2Plugin plugin (pluginPath);
