@@ -6,8 +6,8 @@
 //
 // Checked beyond the sanitizers: amounts read back inside 0..1 and on their grid, and switches show
 // what they read as; texts the plug-in writes end within their buffer; a chunk restores to itself;
-// a block of ordinary finite input, processed after preparation at an ordinary rate with nothing
-// extraordinary since, comes out finite.
+// a block of ordinary finite input, processed after preparation at any rate the host sent (zero,
+// negative, tiny and huge ones included) with no huge input since, comes out finite.
 
 #include "FuzzedSignal.h"
 #include "LoadedVst2Plugin.h"
@@ -270,7 +270,7 @@ struct Session
     void prepared()
     {
         firstBlockPending = true;
-        checkOutput = sampleRate >= 8000.0f && sampleRate <= 768000.0f;
+        checkOutput = true;
     }
 
     template <typename Sample> void process (FuzzedDataProvider& input)

@@ -36,6 +36,9 @@ constexpr double outputThresholdOffsetDb = 6.0;
 constexpr double duckingShare = 0.2; // the rest of the input is lowered by a fifth of the output reduction
 constexpr double warmShare = 0.6;
 
+constexpr double highBandCornerHz = 800.0;
+constexpr double lowestUsableSampleRate = 2.0 * highBandCornerHz;
+
 constexpr double longestReleaseMs = 350.0;
 constexpr double silenceMagnitude = 1e-8; // the level, -160 dB, that levelToDecibels gives to silence
 
@@ -95,16 +98,17 @@ void EnhancerEngine::prepareForSampleRate (double sampleRate) noexcept
 {
     rate.sampleRate = sampleRate;
 
-    // A rate of zero, below zero or not finite has no meaningful filters; such samples come out silent and
-    // leave the state as it was.
-    rate.usable = sampleRate > 0.0 && sampleRate <= std::numeric_limits<double>::max();
+    // Below twice the high band's corner the corner lies above the Nyquist frequency and the designs give
+    // filters that blow up to infinity and not-a-number. Such a rate, like zero, a negative rate or one that
+    // is not finite, has no meaningful filters: its samples come out silent and leave the state as it was.
+    rate.usable = sampleRate > lowestUsableSampleRate && sampleRate <= std::numeric_limits<double>::max();
 
     if (!rate.usable)
         return;
 
     sections.designBandPass (sampleRate, 57.0, 1.1, subBand);
     sections.designBandPass (sampleRate, 284.0, 2.5, warmBand);
-    sections.designHighPass (sampleRate, 800.0, 0.707, highBand);
+    sections.designHighPass (sampleRate, highBandCornerHz, 0.707, highBand);
     amounts.bottom = notYetComputed(); // the low band is designed with the amounts
 
     rate.attack15 = smoothingCoefficient (sampleRate, 15.0);

@@ -174,8 +174,10 @@ TEST (EngineSampleRate, UnusableRatesGiveSilenceAndLeaveTheStateAsItWas)
     run (undisturbed, firstHalf, 48000.0);
     const auto expected = run (undisturbed, secondHalf, 48000.0);
 
-    for (const double badRate :
-         {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    // Below 1600 Hz the high band's 800 Hz corner lies above the Nyquist frequency: such rates once made
+    // every output not-a-number (2.95e-39 came from a fuzzed host).
+    for (const double badRate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(), 2.95e-39, 1.0, 1000.0, 1595.0, 1600.0})
     {
         EnhancerEngine engine;
         run (engine, firstHalf, 48000.0);
@@ -185,6 +187,24 @@ TEST (EngineSampleRate, UnusableRatesGiveSilenceAndLeaveTheStateAsItWas)
             ASSERT_TRUE (silent.left[i] == 0.0 && silent.right[i] == 0.0) << badRate;
 
         EXPECT_EQ (run (engine, secondHalf, 48000.0).left, expected.left) << badRate;
+    }
+}
+
+TEST (EngineSampleRate, LowButUsableRatesGiveFiniteOutputForLoudInput)
+{
+    // Full-scale noise with both lifts at their maximum, just above the lowest usable rate and at the
+    // lowest rates hosts offer.
+    for (const double lowRate : {1600.5, 1650.0, 2000.0, 4000.0, 8000.0})
+    {
+        testSignals::Noise noise (3);
+        EnhancerEngine engine;
+
+        for (int i = 0; i < 100000; ++i)
+        {
+            double left = 0.0, right = 0.0;
+            engine.processSample (noise.next(), noise.next(), &left, &right, lowRate, 1.0, 1.0, true, true, false);
+            ASSERT_TRUE (std::isfinite (left) && std::isfinite (right)) << lowRate << " Hz, sample " << i;
+        }
     }
 }
 
