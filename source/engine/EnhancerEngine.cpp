@@ -254,11 +254,17 @@ double EnhancerEngine::processSample (double left, double right, double* outLeft
     envelopes.followEnvelopes (warmStageSlot, warmStageSlot + rightSide, absolute (warmBandOut * amounts.gainWarm),
                                splat (rate.attack60), splat (release));
 
-    const Pair bandGains = bandStageGains (larger (leftEnvelopes, rightEnvelopes), mainLevel);
-
     // Every band stage is linked, so each band's gain is common to both sides and the mid can be formed from
     // the side sums. In mono the right side contributes nothing: the mid is half the left sum.
     const Pair bandSums = monoOutput ? Pair{low[0], sub[0]} : Pair{low[0], sub[0]} + Pair{low[1], sub[1]};
+
+    // A gain, positive and finite, cannot change a zero it multiplies, not even its sign. In the silence
+    // after loud input the bands reach exact zeros within a second, while the levels that the gains compare
+    // take minutes to decay to zero, through the costly part of the curves; so gains that would only
+    // multiply zeros are not computed.
+    const bool bandsSilent = bandSums[0] == 0.0 && bandSums[1] == 0.0;
+    const Pair bandGains =
+        bandsSilent ? splat (1.0) : bandStageGains (larger (leftEnvelopes, rightEnvelopes), mainLevel);
     const double warmSum = monoOutput ? warmBandOut[0] : warmBandOut[0] + warmBandOut[1];
     const Pair weighted = bandGains * amounts.bandWeights * bandSums;
     const double mid = (weighted[0] + weighted[1]) + amounts.warmWeight * warmSum;
@@ -267,10 +273,11 @@ double EnhancerEngine::processSample (double left, double right, double* outLeft
     const double outputEnvelope =
         envelopes.followEnvelopes (outputStageSlot, outputStageSlot + rightSide, splat (std::abs (mid)),
                                    splat (rate.attack15), splat (release))[0];
-    const Pair gainAndDucking = outputStageGains (outputEnvelope, mainLevel);
-
     // The input's own content below 150 Hz is replaced by the processed mid.
-    const Pair result = gainAndDucking[1] * (input - low) + gainAndDucking[0] * mid;
+    const Pair aboveLowBand = input - low;
+    const bool outputSilent = mid == 0.0 && aboveLowBand[0] == 0.0 && aboveLowBand[1] == 0.0;
+    const Pair gainAndDucking = outputSilent ? splat (1.0) : outputStageGains (outputEnvelope, mainLevel);
+    const Pair result = gainAndDucking[1] * aboveLowBand + gainAndDucking[0] * mid;
     *outLeft = result[0];
 
     if (monoOutput)
