@@ -16,8 +16,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int blocksPerSecond = static_cast<int> (sampleRate) / blockSize;
 
-template <typename Sample>
-juce::AudioBuffer<Sample> makeInput()
+template <typename Sample> juce::AudioBuffer<Sample> makeInput()
 {
     juce::AudioBuffer<Sample> buffer (2, blockSize);
     juce::Random random (7);
@@ -39,12 +38,11 @@ void prepare (TarnovellAudioProcessor& processor)
 void reportRate (benchmark::State& state)
 {
     state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["x_realtime"] = benchmark::Counter (static_cast<double> (state.iterations()) / blocksPerSecond,
-                                                       benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter (static_cast<double> (state.iterations()) / blocksPerSecond, benchmark::Counter::kIsRate);
 }
 
-template <typename Sample>
-void processBlock (benchmark::State& state)
+template <typename Sample> void processBlock (benchmark::State& state)
 {
     TarnovellAudioProcessor processor;
     prepare (processor);

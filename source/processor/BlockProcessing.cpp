@@ -16,7 +16,7 @@ constexpr double inputCeiling = 1e100;
 // prepareToPlay, so it enters as silence like the tiny values do.
 double sanitiseInput (double sample) noexcept
 {
-    if (! std::isfinite (sample) || std::abs (sample) < inputFlushThreshold)
+    if (!std::isfinite (sample) || std::abs (sample) < inputFlushThreshold)
         return 0.0;
 
     return std::clamp (sample, -inputCeiling, inputCeiling);
@@ -74,12 +74,8 @@ void TarnovellAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, j
         const auto left = sanitiseInput (leftIn[i]);
         const auto right = sanitiseInput (rightIn[i]);
 
-        engine->processSample (left, right, leftOut + i, rightOut + i, sampleRate,
-                               amountOf (*bottomParam),
-                               amountOf (*warmParam),
-                               enableBottomParam->get(),
-                               enableWarmParam->get(),
-                               monoOutput);
+        engine->processSample (left, right, leftOut + i, rightOut + i, sampleRate, amountOf (*bottomParam),
+                               amountOf (*warmParam), enableBottomParam->get(), enableWarmParam->get(), monoOutput);
     }
 }
 

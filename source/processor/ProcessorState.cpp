@@ -7,7 +7,7 @@
 
 namespace
 {
-const juce::String stateTag { "MYPLUGINSETTINGS" };
+const juce::String stateTag{"MYPLUGINSETTINGS"};
 constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!" read as a little-endian number
 constexpr int stateHeaderSize = 8;
 
@@ -17,8 +17,7 @@ constexpr int stateHeaderSize = 8;
 // half a setting; such a text is refused here.
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= stateHeaderSize
-        || juce::ByteOrder::littleEndianInt (data) != stateMagic)
+    if (data == nullptr || sizeInBytes <= stateHeaderSize || juce::ByteOrder::littleEndianInt (data) != stateMagic)
         return {};
 
     const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
@@ -29,7 +28,7 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     const auto text = screenStateText (static_cast<const char*> (data) + stateHeaderSize,
                                        static_cast<std::size_t> (juce::jmin (sizeInBytes - stateHeaderSize, length)));
 
-    if (! text.has_value() || ! text->trimEnd().endsWithChar ('>'))
+    if (!text.has_value() || !text->trimEnd().endsWithChar ('>'))
         return {};
 
     return juce::parseXML (*text);
@@ -86,7 +85,7 @@ void TarnovellAudioProcessor::setStateInformation (const void* data, int sizeInB
 {
     const auto xml = parseStateBlock (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (stateTag))
         return;
 
     restoreSwitch (*xml, "tnEnableBottom", *enableBottomParam);

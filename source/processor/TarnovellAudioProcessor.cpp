@@ -16,25 +16,22 @@ TarnovellAudioProcessor::TarnovellAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       engine (std::make_unique<EnhancerEngine>())
 {
-    enableBottomParam = new SwitchParameter (juce::ParameterID { "tnEnableBottom", parameterVersionHint },
-                                             "EnableBottom", true);
+    enableBottomParam =
+        new SwitchParameter (juce::ParameterID{"tnEnableBottom", parameterVersionHint}, "EnableBottom", true);
     addParameter (enableBottomParam);
 
-    enableWarmParam = new SwitchParameter (juce::ParameterID { "tnEnableWarm", parameterVersionHint },
-                                           "EnableWarm", false);
+    enableWarmParam =
+        new SwitchParameter (juce::ParameterID{"tnEnableWarm", parameterVersionHint}, "EnableWarm", false);
     addParameter (enableWarmParam);
 
-    bottomParam = new AmountParameter (juce::ParameterID { "tnBottom", parameterVersionHint }, "Bottom");
+    bottomParam = new AmountParameter (juce::ParameterID{"tnBottom", parameterVersionHint}, "Bottom");
     addParameter (bottomParam);
 
-    warmParam = new AmountParameter (juce::ParameterID { "tnWarm", parameterVersionHint }, "Warm");
+    warmParam = new AmountParameter (juce::ParameterID{"tnWarm", parameterVersionHint}, "Warm");
     addParameter (warmParam);
 }
 
-TarnovellAudioProcessor::~TarnovellAudioProcessor()
-{
-    engine.reset();
-}
+TarnovellAudioProcessor::~TarnovellAudioProcessor() { engine.reset(); }
 
 const juce::String TarnovellAudioProcessor::getName() const { return "Tarnovell"; }
 
@@ -68,7 +65,4 @@ bool TarnovellAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
 
 bool TarnovellAudioProcessor::supportsDoublePrecisionProcessing() const { return true; }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TarnovellAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new TarnovellAudioProcessor(); }

@@ -97,8 +97,8 @@ bool sameInArea (const juce::Image& a, const juce::Image& b, juce::Rectangle<int
         {
             const auto ca = aPixels.getPixelColour (x, y), cb = bPixels.getPixelColour (x, y);
 
-            if (!near (ca.getAlpha(), cb.getAlpha()) || !near (ca.getRed(), cb.getRed())
-                || !near (ca.getGreen(), cb.getGreen()) || !near (ca.getBlue(), cb.getBlue()))
+            if (!near (ca.getAlpha(), cb.getAlpha()) || !near (ca.getRed(), cb.getRed()) ||
+                !near (ca.getGreen(), cb.getGreen()) || !near (ca.getBlue(), cb.getBlue()))
                 return false;
         }
     }

@@ -22,8 +22,8 @@ Signal engineReference (const Signal& input, const ProcessorHarness::Settings& s
         const auto left = flush (input[0][i]);
         const auto right = flush (input[mono ? 0 : 1][i]);
         engine.processSample (left, right, &output[0][i], &output[mono ? 0 : 1][i], sampleRate,
-                              static_cast<double> (s.bottom), static_cast<double> (s.warm),
-                              s.enableBottom, s.enableWarm, mono);
+                              static_cast<double> (s.bottom), static_cast<double> (s.warm), s.enableBottom,
+                              s.enableWarm, mono);
     }
 
     return output;
@@ -32,12 +32,12 @@ Signal engineReference (const Signal& input, const ProcessorHarness::Settings& s
 
 TEST (BlockProcessing, MatchesTheEngineDrivenDirectlyInStereoAndMono)
 {
-    for (const auto channels : { 1, 2 })
+    for (const auto channels : {1, 2})
     {
         const auto input = testSignal (channels, 24000);
         ProcessorHarness harness (channels);
         const auto output = harness.run (input, 512);
-        EXPECT_EQ (output, engineReference (input, ProcessorHarness::Settings {}, 48000.0)) << channels << " channel(s)";
+        EXPECT_EQ (output, engineReference (input, ProcessorHarness::Settings{}, 48000.0)) << channels << " channel(s)";
     }
 }
 
@@ -64,8 +64,8 @@ TEST (BlockProcessing, TinyAndNonFiniteInputsEnterAsSilence)
     };
 
     const Case cases[] = {
-        { "5e-9", 5e-9, true }, { "-5e-9", -5e-9, true }, { "a denormal", 1e-310, true },
-        { "NaN", nan, true }, { "+Inf", inf, true }, { "-Inf", -inf, true }, { "2e-8", 2e-8, false },
+        {"5e-9", 5e-9, true}, {"-5e-9", -5e-9, true}, {"a denormal", 1e-310, true}, {"NaN", nan, true},
+        {"+Inf", inf, true},  {"-Inf", -inf, true},   {"2e-8", 2e-8, false},
     };
 
     const auto clean = testSignal (2, 9600);
@@ -74,7 +74,7 @@ TEST (BlockProcessing, TinyAndNonFiniteInputsEnterAsSilence)
     {
         auto dirty = clean;
         auto zeroed = clean;
-        for (auto position : { 100, 4000, 4001, 9000 })
+        for (auto position : {100, 4000, 4001, 9000})
         {
             dirty[0][static_cast<size_t> (position)] = c.injected;
             dirty[1][static_cast<size_t> (position)] = c.injected;
@@ -97,7 +97,7 @@ TEST (BlockProcessing, AnOffSwitchMakesItsAmountIrrelevant)
 {
     const auto input = testSignal (2, 12000);
 
-    for (const auto bottomSwitchOff : { true, false })
+    for (const auto bottomSwitchOff : {true, false})
     {
         ProcessorHarness::Settings low, high;
         (bottomSwitchOff ? low.enableBottom : low.enableWarm) = false;
@@ -116,7 +116,7 @@ TEST (BlockProcessing, BlockSizeDoesNotChangeTheResult)
     ProcessorHarness reference (2, 48000.0, 4096);
     const auto expected = reference.run (input, 4096);
 
-    for (const auto blockSize : { 1, 7, 512 })
+    for (const auto blockSize : {1, 7, 512})
     {
         ProcessorHarness harness (2, 48000.0, 4096);
         EXPECT_EQ (harness.run (input, blockSize), expected) << blockSize;
@@ -153,7 +153,8 @@ TEST (BlockProcessing, ASilentFloatBlockCarriesTheTailAndIsNoLongerMarkedSilent)
     EXPECT_FALSE (silent.hasBeenCleared());
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 512; ++i)
-            ASSERT_EQ (silent.getSample (c, i), static_cast<float> (tail[static_cast<size_t> (c)][static_cast<size_t> (i)]));
+            ASSERT_EQ (silent.getSample (c, i),
+                       static_cast<float> (tail[static_cast<size_t> (c)][static_cast<size_t> (i)]));
 }
 
 TEST (BlockProcessing, PreparationClearsTheEngineButAHostResetDoesNot)
@@ -198,7 +199,7 @@ TEST (BlockProcessing, AbsurdInputLevelsLeaveNoLastingDamage)
 {
     const auto ordinary = testSignal (2, 48000);
 
-    for (const auto level : { 1e6, 1e154, 1e200, std::numeric_limits<double>::max() })
+    for (const auto level : {1e6, 1e154, 1e200, std::numeric_limits<double>::max()})
     {
         auto loud = testSignal (2, 24000);
         for (auto& channel : loud)
@@ -216,7 +217,7 @@ TEST (BlockProcessing, AbsurdInputLevelsLeaveNoLastingDamage)
 
         if (level <= 1e6)
         {
-            EXPECT_EQ (duringLoud, engineReference (loud, ProcessorHarness::Settings {}, 48000.0));
+            EXPECT_EQ (duringLoud, engineReference (loud, ProcessorHarness::Settings{}, 48000.0));
         }
     }
 }
@@ -234,9 +235,10 @@ TEST (BlockProcessing, ANotANumberAmountFromTheHostLeavesTheSoundAsItWas)
     {
         Signal part (2);
         for (size_t c = 0; c < 2; ++c)
-            part[c].assign (input[c].begin() + static_cast<long> (start), input[c].begin() + static_cast<long> (start + 4800));
+            part[c].assign (input[c].begin() + static_cast<long> (start),
+                            input[c].begin() + static_cast<long> (start + 4800));
 
-        for (auto* amount : { automated.processor.bottomParam, automated.processor.warmParam })
+        for (auto* amount : {automated.processor.bottomParam, automated.processor.warmParam})
             static_cast<juce::AudioProcessorParameter&> (*amount).setValue (std::numeric_limits<float>::quiet_NaN());
 
         const auto processed = automated.run (part, 480);

@@ -21,10 +21,11 @@ TEST (Parameters, RegisteredInOrderWithIdentifiersNamesAndDefaults)
     };
 
     const Expected expected[] = {
-        { processor.enableBottomParam, "tnEnableBottom", "EnableBottom", 1.0f, "On", 2 },
-        { processor.enableWarmParam, "tnEnableWarm", "EnableWarm", 0.0f, "Off", 2 },
-        { processor.bottomParam, "tnBottom", "Bottom", 0.0f, "0.00", juce::AudioProcessor::getDefaultNumParameterSteps() },
-        { processor.warmParam, "tnWarm", "Warm", 0.0f, "0.00", juce::AudioProcessor::getDefaultNumParameterSteps() },
+        {processor.enableBottomParam, "tnEnableBottom", "EnableBottom", 1.0f, "On", 2},
+        {processor.enableWarmParam, "tnEnableWarm", "EnableWarm", 0.0f, "Off", 2},
+        {processor.bottomParam, "tnBottom", "Bottom", 0.0f, "0.00",
+         juce::AudioProcessor::getDefaultNumParameterSteps()},
+        {processor.warmParam, "tnWarm", "Warm", 0.0f, "0.00", juce::AudioProcessor::getDefaultNumParameterSteps()},
     };
 
     for (int index = 0; index < 4; ++index)
@@ -61,18 +62,15 @@ TEST (Parameters, AmountsSnapToTheGridAndShowTwoDecimals)
     };
 
     const Case cases[] = {
-        { "between grid steps", 0.1234f, 0.123f, "0.12" },
-        { "just below the top", 0.9996f, 1.0f, "1.00" },
-        { "just above the bottom", 0.0004f, 0.0f, "0.00" },
-        { "half", 0.5f, 0.5f, "0.50" },
-        { "a quarter reports itself", 0.25f, 0.25f, "0.25" },
-        { "beyond the top", 1.7f, 1.0f, "1.00" },
-        { "below the bottom", -0.3f, 0.0f, "0.00" },
+        {"between grid steps", 0.1234f, 0.123f, "0.12"},    {"just below the top", 0.9996f, 1.0f, "1.00"},
+        {"just above the bottom", 0.0004f, 0.0f, "0.00"},   {"half", 0.5f, 0.5f, "0.50"},
+        {"a quarter reports itself", 0.25f, 0.25f, "0.25"}, {"beyond the top", 1.7f, 1.0f, "1.00"},
+        {"below the bottom", -0.3f, 0.0f, "0.00"},
     };
 
     TarnovellAudioProcessor processor;
 
-    for (auto* amount : { processor.bottomParam, processor.warmParam })
+    for (auto* amount : {processor.bottomParam, processor.warmParam})
     {
         juce::AudioProcessorParameter& hostView = *amount;
 
@@ -96,9 +94,12 @@ TEST (Parameters, TextEntryParsesMapsAndSnaps)
     juce::AudioProcessorParameter& bottom = *processor.bottomParam;
 
     const std::pair<const char*, float> cases[] = {
-        { "1.5", 1.0f }, { "-0.2", 0.0f }, { "0.4567", 0.457f }, { "0.25", 0.25f },
+        {"1.5", 1.0f},
+        {"-0.2", 0.0f},
+        {"0.4567", 0.457f},
+        {"0.25", 0.25f},
         // The framework's reader overflows on an exponent of ten digits: such text changes nothing.
-        { "0.5e+3700000000", 0.25f },
+        {"0.5e+3700000000", 0.25f},
     };
 
     for (const auto& [text, stored] : cases)
@@ -113,7 +114,7 @@ TEST (Parameters, SwitchesStoreTheirValueAndReadOnFromHalf)
     TarnovellAudioProcessor processor;
     juce::AudioProcessorParameter& warmSwitch = *processor.enableWarmParam;
 
-    const std::pair<float, bool> values[] = { { 0.5f, true }, { 0.49f, false }, { 1.0f, true }, { 0.0f, false }, { 0.75f, true } };
+    const std::pair<float, bool> values[] = {{0.5f, true}, {0.49f, false}, {1.0f, true}, {0.0f, false}, {0.75f, true}};
 
     for (const auto& [normalised, on] : values)
     {
@@ -124,9 +125,18 @@ TEST (Parameters, SwitchesStoreTheirValueAndReadOnFromHalf)
     }
 
     const std::pair<const char*, bool> texts[] = {
-        { "yes", true }, { "no", false }, { "TRUE", true }, { "Off", false }, { "on", true }, { "false", false }, { "7", true }, { "0", false },
+        {"yes", true},
+        {"no", false},
+        {"TRUE", true},
+        {"Off", false},
+        {"on", true},
+        {"false", false},
+        {"7", true},
+        {"0", false},
         // Integers the framework's reader wraps to 0 or overflows on.
-        { "4294967296", true }, { "  -000", false }, { "-2147483648", true },
+        {"4294967296", true},
+        {"  -000", false},
+        {"-2147483648", true},
     };
 
     for (const auto& [text, on] : texts)
@@ -142,7 +152,7 @@ TEST (Parameters, AmountsIgnoreNotANumber)
 {
     TarnovellAudioProcessor processor;
 
-    for (auto* amount : { processor.bottomParam, processor.warmParam })
+    for (auto* amount : {processor.bottomParam, processor.warmParam})
     {
         juce::AudioProcessorParameter& hostView = *amount;
         hostView.setValueNotifyingHost (0.25f);

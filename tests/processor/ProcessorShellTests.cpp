@@ -26,16 +26,16 @@ juce::AudioProcessor::BusesLayout makeLayout (const AudioChannelSet& input, cons
 TEST (ProcessorShell, BusLayoutRule)
 {
     const LayoutCase cases[] = {
-        { "mono to mono", AudioChannelSet::mono(), AudioChannelSet::mono(), true },
-        { "stereo to stereo", AudioChannelSet::stereo(), AudioChannelSet::stereo(), true },
-        { "mono to stereo", AudioChannelSet::mono(), AudioChannelSet::stereo(), false },
-        { "stereo to mono", AudioChannelSet::stereo(), AudioChannelSet::mono(), false },
-        { "disabled input to mono", AudioChannelSet::disabled(), AudioChannelSet::mono(), false },
-        { "disabled input to stereo", AudioChannelSet::disabled(), AudioChannelSet::stereo(), false },
-        { "stereo to disabled output", AudioChannelSet::stereo(), AudioChannelSet::disabled(), false },
-        { "two discrete channels", AudioChannelSet::discreteChannels (2), AudioChannelSet::discreteChannels (2), false },
-        { "5.1 surround", AudioChannelSet::create5point1(), AudioChannelSet::create5point1(), false },
-        { "LCR", AudioChannelSet::createLCR(), AudioChannelSet::createLCR(), false },
+        {"mono to mono", AudioChannelSet::mono(), AudioChannelSet::mono(), true},
+        {"stereo to stereo", AudioChannelSet::stereo(), AudioChannelSet::stereo(), true},
+        {"mono to stereo", AudioChannelSet::mono(), AudioChannelSet::stereo(), false},
+        {"stereo to mono", AudioChannelSet::stereo(), AudioChannelSet::mono(), false},
+        {"disabled input to mono", AudioChannelSet::disabled(), AudioChannelSet::mono(), false},
+        {"disabled input to stereo", AudioChannelSet::disabled(), AudioChannelSet::stereo(), false},
+        {"stereo to disabled output", AudioChannelSet::stereo(), AudioChannelSet::disabled(), false},
+        {"two discrete channels", AudioChannelSet::discreteChannels (2), AudioChannelSet::discreteChannels (2), false},
+        {"5.1 surround", AudioChannelSet::create5point1(), AudioChannelSet::create5point1(), false},
+        {"LCR", AudioChannelSet::createLCR(), AudioChannelSet::createLCR(), false},
     };
 
     TarnovellAudioProcessor processor;
@@ -68,7 +68,7 @@ TEST (ProcessorShell, IdentityAndPrograms)
     EXPECT_EQ (processor.getChannelLayoutOfBus (false, 0), AudioChannelSet::stereo());
 
     EXPECT_EQ (processor.getNumPrograms(), 1);
-    for (const auto index : { -1, 0, 1, 7 })
+    for (const auto index : {-1, 0, 1, 7})
     {
         processor.setCurrentProgram (index);
         processor.changeProgramName (index, "renamed");

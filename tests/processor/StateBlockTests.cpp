@@ -14,7 +14,7 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes blockFromXmlText (const std::string& text, int64_t lengthField = -1)
 {
-    Bytes block { 'V', 'C', '2', '!' };
+    Bytes block{'V', 'C', '2', '!'};
     const auto length = static_cast<uint32_t> (lengthField < 0 ? static_cast<int64_t> (text.size()) : lengthField);
     for (int shift = 0; shift < 32; shift += 8)
         block.push_back (static_cast<uint8_t> (length >> shift));
@@ -33,7 +33,7 @@ Bytes save (TarnovellAudioProcessor& processor)
     juce::MemoryBlock block;
     processor.getStateInformation (block);
     const auto* bytes = static_cast<const uint8_t*> (block.getData());
-    return { bytes, bytes + block.getSize() };
+    return {bytes, bytes + block.getSize()};
 }
 
 void restore (TarnovellAudioProcessor& processor, const Bytes& block)
@@ -51,8 +51,8 @@ struct Values
     bool operator== (const Values& other) const
     {
         // Grid values are computed in single precision, so 0.7 stored may differ from 0.7f in the last bit.
-        return enableBottom == other.enableBottom && enableWarm == other.enableWarm
-               && std::abs (bottom - other.bottom) < 1e-6f && std::abs (warm - other.warm) < 1e-6f;
+        return enableBottom == other.enableBottom && enableWarm == other.enableWarm &&
+               std::abs (bottom - other.bottom) < 1e-6f && std::abs (warm - other.warm) < 1e-6f;
     }
 };
 
@@ -63,7 +63,7 @@ std::ostream& operator<< (std::ostream& out, const Values& v)
 
 Values valuesOf (TarnovellAudioProcessor& p)
 {
-    return { p.enableBottomParam->get(), p.enableWarmParam->get(), p.bottomParam->get(), p.warmParam->get() };
+    return {p.enableBottomParam->get(), p.enableWarmParam->get(), p.bottomParam->get(), p.warmParam->get()};
 }
 
 // A non-default starting point, so that "nothing changed" and "reset to defaults" differ.
@@ -75,8 +75,8 @@ void setChanged (TarnovellAudioProcessor& p)
     p.warmParam->setValueNotifyingHost (0.3f);
 }
 
-const Values changed { false, true, 0.7f, 0.3f };
-const Values defaults { true, false, 0.0f, 0.0f };
+const Values changed{false, true, 0.7f, 0.3f};
+const Values defaults{true, false, 0.0f, 0.0f};
 } // namespace
 
 TEST (StateBlock, DefaultBlockIsByteExact)
@@ -88,9 +88,9 @@ TEST (StateBlock, DefaultBlockIsByteExact)
     const auto block = save (processor);
 
     ASSERT_EQ (block.size(), xml.size() + 9);
-    EXPECT_EQ (Bytes (block.begin(), block.begin() + 4), (Bytes { 0x56, 0x43, 0x32, 0x21 }));
-    const auto length = static_cast<uint32_t> (block[4]) | static_cast<uint32_t> (block[5]) << 8
-                        | static_cast<uint32_t> (block[6]) << 16 | static_cast<uint32_t> (block[7]) << 24;
+    EXPECT_EQ (Bytes (block.begin(), block.begin() + 4), (Bytes{0x56, 0x43, 0x32, 0x21}));
+    const auto length = static_cast<uint32_t> (block[4]) | static_cast<uint32_t> (block[5]) << 8 |
+                        static_cast<uint32_t> (block[6]) << 16 | static_cast<uint32_t> (block[7]) << 24;
     EXPECT_EQ (length, xml.size());
     EXPECT_EQ (std::string (block.begin() + 8, block.end() - 1), xml);
     EXPECT_EQ (block.back(), 0);
@@ -106,8 +106,10 @@ TEST (StateBlock, AmountsAreWrittenWithTheDigitsOfTheirDoubleWidening)
     const auto block = save (processor);
     const std::string text (block.begin() + 8, block.end() - 1);
 
-    EXPECT_NE (text.find (R"(<MYPLUGINSETTINGS tnEnableBottom="1" tnEnableWarm="1" tnBottom="0.1230000033974648" tnWarm="0.5"/>)"),
-               std::string::npos)
+    EXPECT_NE (
+        text.find (
+            R"(<MYPLUGINSETTINGS tnEnableBottom="1" tnEnableWarm="1" tnBottom="0.1230000033974648" tnWarm="0.5"/>)"),
+        std::string::npos)
         << text;
 }
 
@@ -125,37 +127,73 @@ TEST (StateBlock, RestoreRules)
     wrongMagic[3] = '?';
 
     const Case cases[] = {
-        { "a complete block", blockFromElement (full), { true, false, 0.25f, 0.5f } },
-        { "the tag in lower case", blockFromElement (R"(<mypluginsettings tnEnableBottom="1" tnBottom="0.25"/>)"), { true, true, 0.25f, 0.3f } },
-        { "only Warm", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5"/>)"), { false, true, 0.7f, 0.5f } },
-        { "a switch written as 2", blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="2"/>)"), { true, true, 0.7f, 0.3f } },
-        { "a switch written as abc", blockFromElement (R"(<MYPLUGINSETTINGS tnEnableWarm="abc"/>)"), { false, false, 0.7f, 0.3f } },
-        { "an amount between grid steps", blockFromElement (R"(<MYPLUGINSETTINGS tnBottom="0.12345"/>)"), { false, true, 0.123f, 0.3f } },
-        { "an amount far above the range", blockFromElement (R"(<MYPLUGINSETTINGS tnBottom="1e3"/>)"), { false, true, 1.0f, 0.3f } },
-        { "an amount below the range", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="-1"/>)"), { false, true, 0.7f, 0.0f } },
-        { "an amount that is not a number", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="abc"/>)"), { false, true, 0.7f, 0.0f } },
-        { "an amount that reads as not-a-number", blockFromElement (R"(<MYPLUGINSETTINGS tnBottom="nan" tnWarm="0.5"/>)"), { false, true, 0.7f, 0.5f } },
-        { "a switch that reads as not-a-number", blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="nan"/>)"), { true, true, 0.7f, 0.3f } },
+        {"a complete block", blockFromElement (full), {true, false, 0.25f, 0.5f}},
+        {"the tag in lower case",
+         blockFromElement (R"(<mypluginsettings tnEnableBottom="1" tnBottom="0.25"/>)"),
+         {true, true, 0.25f, 0.3f}},
+        {"only Warm", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5"/>)"), {false, true, 0.7f, 0.5f}},
+        {"a switch written as 2",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="2"/>)"),
+         {true, true, 0.7f, 0.3f}},
+        {"a switch written as abc",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnEnableWarm="abc"/>)"),
+         {false, false, 0.7f, 0.3f}},
+        {"an amount between grid steps",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnBottom="0.12345"/>)"),
+         {false, true, 0.123f, 0.3f}},
+        {"an amount far above the range",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnBottom="1e3"/>)"),
+         {false, true, 1.0f, 0.3f}},
+        {"an amount below the range",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="-1"/>)"),
+         {false, true, 0.7f, 0.0f}},
+        {"an amount that is not a number",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="abc"/>)"),
+         {false, true, 0.7f, 0.0f}},
+        {"an amount that reads as not-a-number",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnBottom="nan" tnWarm="0.5"/>)"),
+         {false, true, 0.7f, 0.5f}},
+        {"a switch that reads as not-a-number",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="nan"/>)"),
+         {true, true, 0.7f, 0.3f}},
         // The framework's number reader keeps the exponent in an int and overflows beyond nine digits.
-        { "an exponent too long for the number reader", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5e+30811111111" tnBottom="0.25"/>)"), { false, true, 0.25f, 0.3f } },
-        { "a long exponent spelled with a character reference", blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="1&#101;-4294967295" tnWarm="5&#69;4294967297"/>)"), { false, true, 0.7f, 0.3f } },
-        { "extra attributes and children", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5" other="9"><CHILD tnBottom="0.1"/></MYPLUGINSETTINGS>)"), { false, true, 0.7f, 0.5f } },
-        { "wrong magic", wrongMagic, changed },
-        { "length 0", blockFromXmlText (full, 0), changed },
-        { "negative length", blockFromXmlText (full, 0x80000010), changed },
-        { "length beyond the data, complete XML", blockFromXmlText (full, 100000), { true, false, 0.25f, 0.5f } },
-        { "length beyond the data, cut in the start tag", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.5")", 100000), changed },
-        { "length beyond the data, cut in a value", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.)", 100000), changed },
-        { "length beyond the data, root never closed", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.5"><CHILD/>)", 100000), changed },
-        { "not XML", blockFromXmlText ("this is not xml at all"), changed },
-        { "another root tag", blockFromElement (R"(<OTHERPLUGIN tnWarm="0.5"/>)"), changed },
+        {"an exponent too long for the number reader",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5e+30811111111" tnBottom="0.25"/>)"),
+         {false, true, 0.25f, 0.3f}},
+        {"a long exponent spelled with a character reference",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="1&#101;-4294967295" tnWarm="5&#69;4294967297"/>)"),
+         {false, true, 0.7f, 0.3f}},
+        {"extra attributes and children",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5" other="9"><CHILD tnBottom="0.1"/></MYPLUGINSETTINGS>)"),
+         {false, true, 0.7f, 0.5f}},
+        {"wrong magic", wrongMagic, changed},
+        {"length 0", blockFromXmlText (full, 0), changed},
+        {"negative length", blockFromXmlText (full, 0x80000010), changed},
+        {"length beyond the data, complete XML", blockFromXmlText (full, 100000), {true, false, 0.25f, 0.5f}},
+        {"length beyond the data, cut in the start tag", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.5")", 100000),
+         changed},
+        {"length beyond the data, cut in a value", blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.)", 100000),
+         changed},
+        {"length beyond the data, root never closed",
+         blockFromXmlText (R"(<MYPLUGINSETTINGS tnWarm="0.5"><CHILD/>)", 100000), changed},
+        {"not XML", blockFromXmlText ("this is not xml at all"), changed},
+        {"another root tag", blockFromElement (R"(<OTHERPLUGIN tnWarm="0.5"/>)"), changed},
         // A document type declaration is never part of a block the plug-in writes, and its entities
         // could only recurse or multiply: such a block is refused whole.
-        { "an entity that refers to itself", blockFromXmlText (R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS [<!ENTITY x "&x;">]><MYPLUGINSETTINGS tnWarm="&x;"/>)"), changed },
-        { "entities that multiply", blockFromXmlText (R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS [<!ENTITY a "0.5"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"><!ENTITY f "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;"><!ENTITY g "&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;">]><MYPLUGINSETTINGS tnWarm="&g;"/>)"), changed },
-        { "character references and the predefined entities", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="&#48;&#x2e;5" tnBottom="0.25" note="&lt;&amp;&gt;&quot;&apos;"/>)"), { false, true, 0.25f, 0.5f } },
-        { "eight bytes only", Bytes { 'V', 'C', '2', '!', 1, 0, 0, 0 }, changed },
-        { "empty", Bytes {}, changed },
+        {"an entity that refers to itself",
+         blockFromXmlText (
+             R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS [<!ENTITY x "&x;">]><MYPLUGINSETTINGS tnWarm="&x;"/>)"),
+         changed},
+        {"entities that multiply",
+         blockFromXmlText (
+             R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS [<!ENTITY a "0.5"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"><!ENTITY f "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;"><!ENTITY g "&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;">]><MYPLUGINSETTINGS tnWarm="&g;"/>)"),
+         changed},
+        {"character references and the predefined entities",
+         blockFromElement (
+             R"(<MYPLUGINSETTINGS tnWarm="&#48;&#x2e;5" tnBottom="0.25" note="&lt;&amp;&gt;&quot;&apos;"/>)"),
+         {false, true, 0.25f, 0.5f}},
+        {"eight bytes only", Bytes{'V', 'C', '2', '!', 1, 0, 0, 0}, changed},
+        {"empty", Bytes{}, changed},
     };
 
     for (const auto& c : cases)
@@ -178,7 +216,10 @@ TEST (StateBlock, RestoreNotifiesAmountsEvenWhenUnchangedButSwitchesOnlyOnChange
     struct Recorder : juce::AudioProcessorListener
     {
         std::vector<int> indices;
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { indices.push_back (index); }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            indices.push_back (index);
+        }
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     };
 
@@ -187,7 +228,7 @@ TEST (StateBlock, RestoreNotifiesAmountsEvenWhenUnchangedButSwitchesOnlyOnChange
     processor.addListener (&recorder);
 
     restore (processor, save (processor));
-    EXPECT_EQ (recorder.indices, (std::vector<int> { 2, 3 }));
+    EXPECT_EQ (recorder.indices, (std::vector<int>{2, 3}));
 
     processor.removeListener (&recorder);
 }
@@ -221,7 +262,8 @@ TEST (StateBlock, ArbitraryBytesNeverCrashAndLeaveOnlyLegalValues)
     std::mt19937 random (20261214);
     TarnovellAudioProcessor processor;
     setChanged (processor);
-    const auto valid = blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="1" tnEnableWarm="0" tnBottom="0.25" tnWarm="0.5"/>)");
+    const auto valid =
+        blockFromElement (R"(<MYPLUGINSETTINGS tnEnableBottom="1" tnEnableWarm="0" tnBottom="0.25" tnWarm="0.5"/>)");
 
     for (int round = 0; round < 3000; ++round)
     {
@@ -246,7 +288,7 @@ TEST (StateBlock, ArbitraryBytesNeverCrashAndLeaveOnlyLegalValues)
 
         restore (processor, block);
 
-        for (auto* amount : { processor.bottomParam, processor.warmParam })
+        for (auto* amount : {processor.bottomParam, processor.warmParam})
         {
             const auto value = amount->get();
             ASSERT_TRUE (value >= 0.0f && value <= 1.0f) << round;
@@ -268,14 +310,18 @@ TEST (StateBlock, RefusesTextTheParserCannotReadSafely)
     nested += "</MYPLUGINSETTINGS>";
 
     const std::pair<const char*, Bytes> cases[] = {
-        { "a processing instruction inside the element", blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5"><?x?>y</MYPLUGINSETTINGS>)") },
-        { "an entity whose text refers to an entity", blockFromXmlText (R"(<!DOCTYPE a [<!ENTITY b "xx;&">]><MYPLUGINSETTINGS tnBottom="0.25" tnWarm="&b;"/>)") },
-        { "thirty thousand nested elements", blockFromElement (nested) },
+        {"a processing instruction inside the element",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5"><?x?>y</MYPLUGINSETTINGS>)")},
+        {"an entity whose text refers to an entity",
+         blockFromXmlText (R"(<!DOCTYPE a [<!ENTITY b "xx;&">]><MYPLUGINSETTINGS tnBottom="0.25" tnWarm="&b;"/>)")},
+        {"thirty thousand nested elements", blockFromElement (nested)},
         // The parser steps over a lead byte's continuation bytes without looking at them.
-        { "a lead byte without its continuation in a value", blockFromElement ("<MYPLUGINSETTINGS tnWarm=\"0.5\" b=\"\xE5>") },
-        { "a lead byte without its continuation in the content", blockFromElement ("<MYPLUGINSETTINGS tnWarm=\"0.5\">\xE5>") },
-        { "a text far longer than any block the plug-in writes",
-          blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5")" + std::string (70000, ' ') + "/>") },
+        {"a lead byte without its continuation in a value",
+         blockFromElement ("<MYPLUGINSETTINGS tnWarm=\"0.5\" b=\"\xE5>")},
+        {"a lead byte without its continuation in the content",
+         blockFromElement ("<MYPLUGINSETTINGS tnWarm=\"0.5\">\xE5>")},
+        {"a text far longer than any block the plug-in writes",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5")" + std::string (70000, ' ') + "/>")},
     };
 
     for (const auto& [what, block] : cases)

@@ -15,17 +15,17 @@ struct Result
 Result runRenderer (juce::StringArray arguments, const juce::File& workingDirectory)
 {
     // ChildProcess has no working-directory argument, so relative paths go through a shell's cd.
-    juce::String command = "cd " + workingDirectory.getFullPathName().quoted ('\'') + " && "
-                           + juce::String (TARNOVELL_RENDER_PATH).quoted ('\'');
+    juce::String command = "cd " + workingDirectory.getFullPathName().quoted ('\'') + " && " +
+                           juce::String (TARNOVELL_RENDER_PATH).quoted ('\'');
     for (const auto& argument : arguments)
         command << " " << argument.quoted ('\'');
     command << " 2>&1";
 
     juce::ChildProcess process;
-    EXPECT_TRUE (process.start (juce::StringArray { "/bin/sh", "-c", command }));
+    EXPECT_TRUE (process.start (juce::StringArray{"/bin/sh", "-c", command}));
     auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
-    return { static_cast<int> (process.getExitCode()), output };
+    return {static_cast<int> (process.getExitCode()), output};
 }
 
 void writeAudio (juce::AudioFormat& format, const juce::File& file, const std::vector<std::vector<float>>& signal,
@@ -65,7 +65,8 @@ std::vector<std::vector<float>> readWav (const juce::File& file, double* sampleR
     if (bits != nullptr)
         *bits = static_cast<int> (reader->bitsPerSample);
 
-    juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+    juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels),
+                                     static_cast<int> (reader->lengthInSamples));
     reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
 
     std::vector<std::vector<float>> signal;
@@ -100,17 +101,18 @@ TEST_F (Renderer, OutputEqualsTheProcessorDrivenDirectly)
         double sampleRate;
     };
 
-    const Case cases[] = { { 2, "double", 333, 48000.0 }, { 1, "double", 512, 44100.0 }, { 2, "single", 64, 96000.0 } };
-    const HarnessSettings settings { false, true, 0.5f, 0.3f };
+    const Case cases[] = {{2, "double", 333, 48000.0}, {1, "double", 512, 44100.0}, {2, "single", 64, 96000.0}};
+    const HarnessSettings settings{false, true, 0.5f, 0.3f};
 
     for (const auto& c : cases)
     {
         const auto input = convert<float> (testSignal (c.channels, 30000, c.sampleRate));
         writeWav (folder.getChildFile ("in.wav"), input, c.sampleRate);
 
-        const auto result = runRenderer ({ "--bottom-switch", "off", "--bottom", "0.5", "--warm", "0.3", "--warm-switch", "on",
-                                           "--block", juce::String (c.block), "--precision", c.precision, "in.wav", "out.wav" },
-                                         folder);
+        const auto result =
+            runRenderer ({"--bottom-switch", "off", "--bottom", "0.5", "--warm", "0.3", "--warm-switch", "on",
+                          "--block", juce::String (c.block), "--precision", c.precision, "in.wav", "out.wav"},
+                         folder);
         ASSERT_EQ (result.exitCode, 0) << result.output;
         EXPECT_TRUE (result.output.contains ("x realtime")) << result.output;
 
@@ -138,13 +140,13 @@ TEST_F (Renderer, StateFilesCarryTheHostsBytes)
     source.getStateInformation (saved);
     ASSERT_TRUE (folder.getChildFile ("in.state").replaceWithData (saved.getData(), saved.getSize()));
 
-    auto result = runRenderer ({ "--state", "in.state", "--save-state", "out.state" }, folder);
+    auto result = runRenderer ({"--state", "in.state", "--save-state", "out.state"}, folder);
     ASSERT_EQ (result.exitCode, 0) << result.output;
     juce::MemoryBlock roundTrip;
     ASSERT_TRUE (folder.getChildFile ("out.state").loadFileAsData (roundTrip));
     EXPECT_EQ (roundTrip, saved);
 
-    result = runRenderer ({ "--state", "in.state", "--warm", "0.25", "--save-state", "over.state" }, folder);
+    result = runRenderer ({"--state", "in.state", "--warm", "0.25", "--save-state", "over.state"}, folder);
     ASSERT_EQ (result.exitCode, 0) << result.output;
     juce::MemoryBlock overridden;
     ASSERT_TRUE (folder.getChildFile ("over.state").loadFileAsData (overridden));
@@ -170,28 +172,28 @@ TEST_F (Renderer, FailuresExitWithTheirCodeAndLeaveOutUntouched)
     };
 
     const Case cases[] = {
-        { "an unknown option", { "--loud", "in.wav", "out.wav" }, 2 },
-        { "an amount above 1", { "--bottom", "1.5", "in.wav", "out.wav" }, 2 },
-        { "an amount that is not a number", { "--warm", "much", "in.wav", "out.wav" }, 2 },
-        { "a switch that is neither on nor off", { "--warm-switch", "yes", "in.wav", "out.wav" }, 2 },
-        { "a block of zero", { "--block", "0", "in.wav", "out.wav" }, 2 },
-        { "an unknown precision", { "--precision", "quad", "in.wav", "out.wav" }, 2 },
-        { "unsupported bits", { "--bits", "8", "in.wav", "out.wav" }, 2 },
-        { "an option without its value", { "in.wav", "out.wav", "--bottom" }, 2 },
-        { "IN without OUT", { "in.wav" }, 2 },
-        { "a missing input", { "missing.wav", "out.wav" }, 1 },
-        { "an input that is not audio", { "notes.txt", "out.wav" }, 1 },
-        { "three channels", { "surround.wav", "out.wav" }, 1 },
-        { "a missing state file", { "--state", "missing.state", "in.wav", "out.wav" }, 1 },
-        { "an output in a missing folder", { "in.wav", "nowhere/out.wav" }, 1 },
-        { "an output that is a folder", { "in.wav", "a folder" }, 1 },
-        { "a plot in a missing folder", { "--plot", "nowhere/plot.png", "in.wav", "out.wav" }, 1 },
-        { "an output folder with no input", { "--out-dir", "rendered" }, 2 },
-        { "no jobs", { "--jobs", "0", "--out-dir", "rendered", "in.wav" }, 2 },
-        { "jobs without an output folder", { "--jobs", "2", "in.wav", "out.wav" }, 2 },
-        { "a plot of a batch", { "--plot", "plot.png", "--out-dir", "rendered", "in.wav" }, 2 },
-        { "two inputs with one name", { "--out-dir", "rendered", "in.wav", "a folder/../in.wav" }, 2 },
-        { "an input written over itself", { "--out-dir", ".", "in.wav" }, 2 },
+        {"an unknown option", {"--loud", "in.wav", "out.wav"}, 2},
+        {"an amount above 1", {"--bottom", "1.5", "in.wav", "out.wav"}, 2},
+        {"an amount that is not a number", {"--warm", "much", "in.wav", "out.wav"}, 2},
+        {"a switch that is neither on nor off", {"--warm-switch", "yes", "in.wav", "out.wav"}, 2},
+        {"a block of zero", {"--block", "0", "in.wav", "out.wav"}, 2},
+        {"an unknown precision", {"--precision", "quad", "in.wav", "out.wav"}, 2},
+        {"unsupported bits", {"--bits", "8", "in.wav", "out.wav"}, 2},
+        {"an option without its value", {"in.wav", "out.wav", "--bottom"}, 2},
+        {"IN without OUT", {"in.wav"}, 2},
+        {"a missing input", {"missing.wav", "out.wav"}, 1},
+        {"an input that is not audio", {"notes.txt", "out.wav"}, 1},
+        {"three channels", {"surround.wav", "out.wav"}, 1},
+        {"a missing state file", {"--state", "missing.state", "in.wav", "out.wav"}, 1},
+        {"an output in a missing folder", {"in.wav", "nowhere/out.wav"}, 1},
+        {"an output that is a folder", {"in.wav", "a folder"}, 1},
+        {"a plot in a missing folder", {"--plot", "nowhere/plot.png", "in.wav", "out.wav"}, 1},
+        {"an output folder with no input", {"--out-dir", "rendered"}, 2},
+        {"no jobs", {"--jobs", "0", "--out-dir", "rendered", "in.wav"}, 2},
+        {"jobs without an output folder", {"--jobs", "2", "in.wav", "out.wav"}, 2},
+        {"a plot of a batch", {"--plot", "plot.png", "--out-dir", "rendered", "in.wav"}, 2},
+        {"two inputs with one name", {"--out-dir", "rendered", "in.wav", "a folder/../in.wav"}, 2},
+        {"an input written over itself", {"--out-dir", ".", "in.wav"}, 2},
     };
 
     const juce::String original = "precious earlier render";
@@ -220,9 +222,10 @@ TEST_F (Renderer, OutputFormatsAndPlot)
 {
     writeWav (folder.getChildFile ("in.wav"), convert<float> (testSignal (2, 9600)), 48000.0, 24);
 
-    for (const auto bits : { 16, 24, 32 })
+    for (const auto bits : {16, 24, 32})
     {
-        const auto result = runRenderer ({ "--bits", juce::String (bits), "--plot", "plot.png", "in.wav", "out.wav" }, folder);
+        const auto result =
+            runRenderer ({"--bits", juce::String (bits), "--plot", "plot.png", "in.wav", "out.wav"}, folder);
         ASSERT_EQ (result.exitCode, 0) << result.output;
         int written = 0;
         EXPECT_EQ (readWav (folder.getChildFile ("out.wav"), nullptr, &written).size(), 2u);
@@ -236,7 +239,8 @@ TEST_F (Renderer, OutputFormatsAndPlot)
 
 TEST_F (Renderer, DemoWritesItsClipAndPlot)
 {
-    const auto result = runRenderer ({ "--demo-dir", "demo", "--bottom", "0.7", "--warm-switch", "on", "--warm", "0.5" }, folder);
+    const auto result =
+        runRenderer ({"--demo-dir", "demo", "--bottom", "0.7", "--warm-switch", "on", "--warm", "0.5"}, folder);
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
     const auto demo = folder.getChildFile ("demo");
@@ -274,32 +278,33 @@ void writeBatchInputs (const juce::File& folder)
 TEST_F (Renderer, BatchGivesTheSameBytesAsOneFileAtATime)
 {
     writeBatchInputs (folder);
-    const juce::StringArray settings { "--bottom", "0.8", "--warm-switch", "on", "--warm", "0.4", "--block", "300" };
-    const juce::StringArray inputs { "long.wav", "mono.wav", "short.wav", "third.aiff" };
+    const juce::StringArray settings{"--bottom", "0.8", "--warm-switch", "on", "--warm", "0.4", "--block", "300"};
+    const juce::StringArray inputs{"long.wav", "mono.wav", "short.wav", "third.aiff"};
 
     for (const auto& input : inputs)
     {
         auto arguments = settings;
-        arguments.addArray ({ input, "single-" + juce::File::createLegalFileName (input) + ".wav" });
+        arguments.addArray ({input, "single-" + juce::File::createLegalFileName (input) + ".wav"});
         const auto result = runRenderer (arguments, folder);
         ASSERT_EQ (result.exitCode, 0) << result.output;
     }
 
     auto arguments = settings;
-    arguments.addArray ({ "--jobs", "3", "--out-dir", "batch/out" });
+    arguments.addArray ({"--jobs", "3", "--out-dir", "batch/out"});
     arguments.addArray (inputs);
     const auto result = runRenderer (arguments, folder);
     ASSERT_EQ (result.exitCode, 0) << result.output;
     EXPECT_TRUE (result.output.contains ("4 of 4 files rendered (3 jobs)")) << result.output;
 
-    const char* const outputs[] = { "long.wav", "mono.wav", "short.wav", "third.wav" };
+    const char* const outputs[] = {"long.wav", "mono.wav", "short.wav", "third.wav"};
     for (int i = 0; i < inputs.size(); ++i)
     {
         const auto batchFile = folder.getChildFile ("batch/out").getChildFile (outputs[i]);
         EXPECT_TRUE (result.output.contains (batchFile.getFullPathName() + ": ")) << result.output;
 
         juce::MemoryBlock single, batch;
-        ASSERT_TRUE (folder.getChildFile ("single-" + juce::File::createLegalFileName (inputs[i]) + ".wav").loadFileAsData (single));
+        ASSERT_TRUE (folder.getChildFile ("single-" + juce::File::createLegalFileName (inputs[i]) + ".wav")
+                         .loadFileAsData (single));
         ASSERT_TRUE (batchFile.loadFileAsData (batch)) << outputs[i];
         EXPECT_EQ (batch, single) << inputs[i];
     }
@@ -313,13 +318,16 @@ TEST_F (Renderer, BatchCarriesOnPastAFailureAndReportsIt)
     ASSERT_TRUE (out.createDirectory());
     ASSERT_TRUE (out.getChildFile ("notes.wav").replaceWithText ("precious earlier render"));
 
-    const auto result = runRenderer ({ "--jobs", "2", "--out-dir", "out", "long.wav", "notes.wav", "missing.wav", "mono.wav" }, folder);
+    const auto result =
+        runRenderer ({"--jobs", "2", "--out-dir", "out", "long.wav", "notes.wav", "missing.wav", "mono.wav"}, folder);
     EXPECT_EQ (result.exitCode, 1) << result.output;
-    EXPECT_TRUE (result.output.contains ("cannot read " + folder.getChildFile ("notes.wav").getFullPathName())) << result.output;
-    EXPECT_TRUE (result.output.contains ("cannot read " + folder.getChildFile ("missing.wav").getFullPathName())) << result.output;
+    EXPECT_TRUE (result.output.contains ("cannot read " + folder.getChildFile ("notes.wav").getFullPathName()))
+        << result.output;
+    EXPECT_TRUE (result.output.contains ("cannot read " + folder.getChildFile ("missing.wav").getFullPathName()))
+        << result.output;
     EXPECT_TRUE (result.output.contains ("2 of 4 files rendered, 2 failed")) << result.output;
 
-    for (const auto* name : { "long.wav", "mono.wav" })
+    for (const auto* name : {"long.wav", "mono.wav"})
         EXPECT_FALSE (readWav (out.getChildFile (name)).empty()) << name;
     EXPECT_EQ (out.getChildFile ("notes.wav").loadFileAsString(), "precious earlier render");
     EXPECT_FALSE (out.getChildFile ("missing.wav").exists());

@@ -11,7 +11,8 @@ struct ProcessorHarness
 {
     using Settings = HarnessSettings;
 
-    explicit ProcessorHarness (int channels, double sampleRate = 48000.0, int maxBlock = 512, Settings settings = Settings {})
+    explicit ProcessorHarness (int channels, double sampleRate = 48000.0, int maxBlock = 512,
+                               Settings settings = Settings{})
     {
         const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
         juce::AudioProcessor::BusesLayout layout;
@@ -58,13 +59,16 @@ struct ProcessorHarness
 // Bass, a kick-like burst and noise: enough to move every band, envelope and the RMS window.
 inline std::vector<std::vector<double>> testSignal (int channels, int length, double sampleRate = 48000.0)
 {
-    std::vector<std::vector<double>> signal (static_cast<size_t> (channels), std::vector<double> (static_cast<size_t> (length)));
+    std::vector<std::vector<double>> signal (static_cast<size_t> (channels),
+                                             std::vector<double> (static_cast<size_t> (length)));
     juce::Random random (42);
 
     for (int i = 0; i < length; ++i)
     {
         const auto t = i / sampleRate;
-        const auto kick = (i % 12000 < 2400) ? std::exp (-(i % 12000) / 500.0) * std::sin (2.0 * juce::MathConstants<double>::pi * 55.0 * t) : 0.0;
+        const auto kick = (i % 12000 < 2400) ? std::exp (-(i % 12000) / 500.0) *
+                                                   std::sin (2.0 * juce::MathConstants<double>::pi * 55.0 * t)
+                                             : 0.0;
 
         for (int c = 0; c < channels; ++c)
         {

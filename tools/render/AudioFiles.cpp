@@ -10,7 +10,7 @@ bool checkTarget (const juce::File& target, juce::String& error)
         return false;
     }
 
-    if (! target.getParentDirectory().isDirectory())
+    if (!target.getParentDirectory().isDirectory())
     {
         error = "cannot write " + target.getFullPathName() + ": its folder does not exist";
         return false;
@@ -19,15 +19,12 @@ bool checkTarget (const juce::File& target, juce::String& error)
     return true;
 }
 
-juce::String cannotWrite (const juce::File& target)
-{
-    return "cannot write " + target.getFullPathName();
-}
+juce::String cannotWrite (const juce::File& target) { return "cannot write " + target.getFullPathName(); }
 } // namespace
 
 std::unique_ptr<juce::AudioFormatReader> openAudioInput (const juce::File& file, juce::String& error)
 {
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
     {
         error = "cannot read " + file.getFullPathName() + ": no such file";
         return {};
@@ -45,8 +42,8 @@ std::unique_ptr<juce::AudioFormatReader> openAudioInput (const juce::File& file,
 
     if (reader->numChannels > 2)
     {
-        error = file.getFullPathName() + " has " + juce::String (reader->numChannels)
-                + " channels; only mono and stereo files can be processed";
+        error = file.getFullPathName() + " has " + juce::String (reader->numChannels) +
+                " channels; only mono and stereo files can be processed";
         return {};
     }
 
@@ -55,21 +52,21 @@ std::unique_ptr<juce::AudioFormatReader> openAudioInput (const juce::File& file,
 
 bool writeFileAtomically (const juce::File& target, const void* data, size_t size, juce::String& error)
 {
-    if (! checkTarget (target, error))
+    if (!checkTarget (target, error))
         return false;
 
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
     {
         auto stream = temporary.getFile().createOutputStream();
-        if (stream == nullptr || ! stream->write (data, size) || (stream->flush(), stream->getStatus().failed()))
+        if (stream == nullptr || !stream->write (data, size) || (stream->flush(), stream->getStatus().failed()))
         {
             error = cannotWrite (target);
             return false;
         }
     }
 
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (!temporary.overwriteTargetFileWithTemporary())
     {
         error = cannotWrite (target);
         return false;
@@ -81,7 +78,7 @@ bool writeFileAtomically (const juce::File& target, const void* data, size_t siz
 bool writePngAtomically (const juce::Image& image, const juce::File& target, juce::String& error)
 {
     juce::MemoryOutputStream png;
-    if (! juce::PNGImageFormat().writeImageToStream (image, png))
+    if (!juce::PNGImageFormat().writeImageToStream (image, png))
     {
         error = "cannot encode " + target.getFullPathName();
         return false;
@@ -93,7 +90,7 @@ bool writePngAtomically (const juce::Image& image, const juce::File& target, juc
 bool AtomicWavWriter::open (const juce::File& target, double sampleRate, int numChannels, int bitsPerSample,
                             juce::String& error)
 {
-    if (! checkTarget (target, error))
+    if (!checkTarget (target, error))
         return false;
 
     targetFile = target;
@@ -101,8 +98,8 @@ bool AtomicWavWriter::open (const juce::File& target, double sampleRate, int num
     auto stream = temporary->getFile().createOutputStream();
 
     if (stream != nullptr)
-        writer.reset (juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate,
-                                                              static_cast<unsigned int> (numChannels), bitsPerSample, {}, 0));
+        writer.reset (juce::WavAudioFormat().createWriterFor (
+            stream.get(), sampleRate, static_cast<unsigned int> (numChannels), bitsPerSample, {}, 0));
 
     if (writer == nullptr)
     {
@@ -124,7 +121,7 @@ bool AtomicWavWriter::commit (juce::String& error)
     // Deleting the writer finishes the header and closes the stream.
     writer.reset();
 
-    if (! temporary->overwriteTargetFileWithTemporary())
+    if (!temporary->overwriteTargetFileWithTemporary())
     {
         error = cannotWrite (targetFile);
         return false;

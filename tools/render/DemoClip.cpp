@@ -13,7 +13,7 @@ constexpr double demoGain = 0.6;
 double noteHz (int midiNote) { return 440.0 * std::pow (2.0, (midiNote - 69) / 12.0); }
 
 // One note per sixteenth; -1 rests. E1, G1, A1 and D2 in a simple syncopated line.
-constexpr int bassLine[sixteenthsPerBar] = { 28, -1, 28, 40, -1, 31, -1, 33, 28, -1, 28, -1, 38, -1, 33, 31 };
+constexpr int bassLine[sixteenthsPerBar] = {28, -1, 28, 40, -1, 31, -1, 33, 28, -1, 28, -1, 38, -1, 33, 31};
 } // namespace
 
 juce::AudioBuffer<float> DemoClip::make()
@@ -40,8 +40,9 @@ juce::AudioBuffer<float> DemoClip::make()
             bassHz = noteHz (note);
         const auto bassEnvelope = note >= 0 ? std::exp (-sinceStep * 5.0) : std::exp (-(sinceStep + 0.125) * 5.0) * 0.3;
         bassPhase += 2.0 * pi * bassHz / sampleRate;
-        const auto bass = 0.35 * bassEnvelope
-                          * (std::sin (bassPhase) + 0.35 * std::sin (2.0 * bassPhase) + 0.15 * std::sin (3.0 * bassPhase));
+        const auto bass =
+            0.35 * bassEnvelope *
+            (std::sin (bassPhase) + 0.35 * std::sin (2.0 * bassPhase) + 0.15 * std::sin (3.0 * bassPhase));
 
         // Kick on every beat: a pitch sweep from 120 Hz down to 45 Hz (the phase is the sweep's integral).
         const auto sinceBeat = (i % (sixteenthSamples * 4)) / sampleRate;

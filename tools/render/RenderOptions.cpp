@@ -40,7 +40,7 @@ std::optional<double> parseNumber (const juce::String& text)
     char* end = nullptr;
     const auto value = std::strtod (utf8.c_str(), &end);
 
-    if (utf8.empty() || end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
+    if (utf8.empty() || end != utf8.c_str() + utf8.size() || !std::isfinite (value))
         return std::nullopt;
 
     return value;
@@ -78,16 +78,16 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
             continue;
         }
 
-        if (! argument.startsWith ("--") || argument == "-")
+        if (!argument.startsWith ("--") || argument == "-")
         {
             positional.add (argument);
             continue;
         }
 
-        static const juce::StringArray valued { "--bottom", "--warm", "--bottom-switch", "--warm-switch", "--block",
-                                                "--precision", "--bits", "--state", "--save-state", "--plot",
-                                                "--snapshot", "--demo-dir", "--out-dir", "--jobs" };
-        if (! valued.contains (argument))
+        static const juce::StringArray valued{
+            "--bottom", "--warm",       "--bottom-switch", "--warm-switch", "--block",    "--precision", "--bits",
+            "--state",  "--save-state", "--plot",          "--snapshot",    "--demo-dir", "--out-dir",   "--jobs"};
+        if (!valued.contains (argument))
         {
             result.error = "unknown option " + argument;
             return result;
@@ -109,21 +109,21 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
         if (argument == "--bottom" || argument == "--warm")
         {
             const auto number = parseNumber (value);
-            if (! number || *number < 0.0 || *number > 1.0)
+            if (!number || *number < 0.0 || *number > 1.0)
                 return fail ("expected a number from 0 to 1");
             (argument == "--bottom" ? options.bottom : options.warm) = static_cast<float> (*number);
         }
         else if (argument == "--bottom-switch" || argument == "--warm-switch")
         {
             const auto state = parseSwitch (value);
-            if (! state)
+            if (!state)
                 return fail ("expected on or off");
             (argument == "--bottom-switch" ? options.bottomSwitch : options.warmSwitch) = *state;
         }
         else if (argument == "--block")
         {
             const auto number = parseNumber (value);
-            if (! number || *number < 1.0 || *number > maximumBlockSize || std::floor (*number) != *number)
+            if (!number || *number < 1.0 || *number > maximumBlockSize || std::floor (*number) != *number)
                 return fail ("expected a whole number from 1 to " + juce::String (maximumBlockSize));
             options.blockSize = static_cast<int> (*number);
         }
@@ -152,7 +152,7 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
         else if (argument == "--jobs")
         {
             const auto number = parseNumber (value);
-            if (! number || *number < 1.0 || *number > maximumJobs || std::floor (*number) != *number)
+            if (!number || *number < 1.0 || *number > maximumJobs || std::floor (*number) != *number)
                 return fail ("expected a whole number from 1 to " + juce::String (maximumJobs));
             options.jobs = static_cast<int> (*number);
         }
@@ -181,7 +181,7 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
         options.inputPath = positional[0];
         options.outputPath = positional[1];
     }
-    else if (! positional.isEmpty())
+    else if (!positional.isEmpty())
     {
         result.error = "expected both IN and OUT, or neither";
     }

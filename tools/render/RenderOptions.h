@@ -36,7 +36,7 @@ struct RenderOptions
     bool isBatch() const { return outputFolder.isNotEmpty(); }
 
     // With no IN/OUT the demo runs, unless the call only asks for a state file or a snapshot.
-    bool wantsDemo() const { return ! hasFiles() && ! isBatch() && saveStatePath.isEmpty() && snapshotPath.isEmpty(); }
+    bool wantsDemo() const { return !hasFiles() && !isBatch() && saveStatePath.isEmpty() && snapshotPath.isEmpty(); }
 };
 
 struct ParsedArguments

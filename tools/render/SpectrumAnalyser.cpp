@@ -73,7 +73,7 @@ void SpectrumAnalyser::push (const float* const* channels, int numChannels, int 
 void SpectrumAnalyser::analyseFrame()
 {
     for (size_t i = 0; i < frame.size(); ++i)
-        scratch[i] = { frame[i] * window[i], 0.0 };
+        scratch[i] = {frame[i] * window[i], 0.0};
 
     fft (scratch);
 

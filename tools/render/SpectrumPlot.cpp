@@ -9,11 +9,11 @@ constexpr double lowestHz = 20.0;
 constexpr double highestHz = 20000.0;
 constexpr double rangeDb = 90.0;
 
-const juce::Colour backgroundColour { 0xff16181d };
-const juce::Colour gridColour { 0xff30343c };
-const juce::Colour textColour { 0xffd8dbe0 };
-const juce::Colour inputColour { 0xff6fa8dc };
-const juce::Colour outputColour { 0xfff0a030 };
+const juce::Colour backgroundColour{0xff16181d};
+const juce::Colour gridColour{0xff30343c};
+const juce::Colour textColour{0xffd8dbe0};
+const juce::Colour inputColour{0xff6fa8dc};
+const juce::Colour outputColour{0xfff0a030};
 
 // Averages the bins that fall under one pixel column, or interpolates where the bins are wider.
 double levelAt (const std::vector<double>& levelsDb, double binWidthHz, double lowHz, double highHz)
@@ -46,7 +46,8 @@ juce::String frequencyLabel (double hz)
 }
 } // namespace
 
-juce::Image SpectrumPlot::draw (const std::vector<double>& inputDb, const std::vector<double>& outputDb, double sampleRate)
+juce::Image SpectrumPlot::draw (const std::vector<double>& inputDb, const std::vector<double>& outputDb,
+                                double sampleRate)
 {
     juce::Image image (juce::Image::RGB, width, height, true);
     juce::Graphics g (image);
@@ -70,13 +71,15 @@ juce::Image SpectrumPlot::draw (const std::vector<double>& inputDb, const std::v
 
     g.setFont (15.0f);
 
-    for (const auto hz : { 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0, 20000.0 })
+    for (const auto hz : {20.0, 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0, 20000.0})
     {
         const auto x = static_cast<float> (xForHz (hz));
         g.setColour (gridColour);
-        g.drawVerticalLine (juce::roundToInt (x), static_cast<float> (area.getY()), static_cast<float> (area.getBottom()));
+        g.drawVerticalLine (juce::roundToInt (x), static_cast<float> (area.getY()),
+                            static_cast<float> (area.getBottom()));
         g.setColour (textColour);
-        g.drawText (frequencyLabel (hz), juce::roundToInt (x) - 30, area.getBottom() + 6, 60, 20, juce::Justification::centred);
+        g.drawText (frequencyLabel (hz), juce::roundToInt (x) - 30, area.getBottom() + 6, 60, 20,
+                    juce::Justification::centred);
     }
 
     for (auto db = bottomDb; db <= topDb; db += 10.0)
@@ -85,7 +88,8 @@ juce::Image SpectrumPlot::draw (const std::vector<double>& inputDb, const std::v
         g.setColour (gridColour);
         g.drawHorizontalLine (y, static_cast<float> (area.getX()), static_cast<float> (area.getRight()));
         g.setColour (textColour);
-        g.drawText (juce::String (static_cast<int> (db)), area.getX() - 60, y - 10, 52, 20, juce::Justification::centredRight);
+        g.drawText (juce::String (static_cast<int> (db)), area.getX() - 60, y - 10, 52, 20,
+                    juce::Justification::centredRight);
     }
 
     const auto curve = [&] (const std::vector<double>& levels)
@@ -124,7 +128,8 @@ juce::Image SpectrumPlot::draw (const std::vector<double>& inputDb, const std::v
     g.drawText ("Frequency (Hz)", area.getX(), height - 40, area.getWidth(), 24, juce::Justification::centred);
 
     g.saveState();
-    g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, 24.0f, static_cast<float> (area.getCentreY())));
+    g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, 24.0f,
+                                                     static_cast<float> (area.getCentreY())));
     g.drawText ("Magnitude (dBFS)", 24 - 100, area.getCentreY() - 12, 200, 24, juce::Justification::centred);
     g.restoreState();
 

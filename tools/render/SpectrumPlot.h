@@ -10,5 +10,6 @@ struct SpectrumPlot
     static constexpr int width = 1200;
     static constexpr int height = 700;
 
-    static juce::Image draw (const std::vector<double>& inputDb, const std::vector<double>& outputDb, double sampleRate);
+    static juce::Image draw (const std::vector<double>& inputDb, const std::vector<double>& outputDb,
+                             double sampleRate);
 };

@@ -44,7 +44,7 @@ public:
     void show (juce::int64 done, juce::int64 total)
     {
         const auto percent = total > 0 ? static_cast<int> (done * 100 / total) : 100;
-        if (! enabled || percent == shownPercent)
+        if (!enabled || percent == shownPercent)
             return;
 
         shownPercent = percent;
@@ -69,11 +69,11 @@ int renderSingleFile (TarnovellAudioProcessor& processor, const RenderOptions& o
                       const juce::File& output, const juce::File& plot)
 {
     ProgressBar progress;
-    const auto result =
-        renderFile (processor, options, input, output, plot, [&] (juce::int64 done, juce::int64 total) { progress.show (done, total); });
+    const auto result = renderFile (processor, options, input, output, plot,
+                                    [&] (juce::int64 done, juce::int64 total) { progress.show (done, total); });
     progress.finish();
 
-    if (! result.succeeded)
+    if (!result.succeeded)
         return fail (result.error);
 
     std::cout << "tarnovell-render: " << describeSpeed (result.audioSeconds, result.wallSeconds) << "\n";
@@ -95,7 +95,7 @@ int renderFolder (const RenderOptions& options, const std::function<void (Tarnov
         return exitBadArguments;
     }
 
-    if (! folder.createDirectory())
+    if (!folder.createDirectory())
         return fail ("cannot create " + folder.getFullPathName());
 
     const auto jobs = options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus();
@@ -122,19 +122,20 @@ int renderFolder (const RenderOptions& options, const std::function<void (Tarnov
 int renderDemo (TarnovellAudioProcessor& processor, const RenderOptions& options)
 {
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.demoDir);
-    if (! folder.createDirectory())
+    if (!folder.createDirectory())
         return fail ("cannot create " + folder.getFullPathName());
 
     const auto dry = folder.getChildFile ("demo-dry.wav");
     const auto processed = folder.getChildFile ("demo-processed.wav");
-    const auto plot = options.plotPath.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (options.plotPath)
-                                                    : folder.getChildFile ("demo-spectrum.png");
+    const auto plot = options.plotPath.isNotEmpty()
+                          ? juce::File::getCurrentWorkingDirectory().getChildFile (options.plotPath)
+                          : folder.getChildFile ("demo-spectrum.png");
 
     const auto clip = DemoClip::make();
     juce::String error;
     AtomicWavWriter writer;
-    if (! writer.open (dry, DemoClip::sampleRate, clip.getNumChannels(), 32, error) || ! writer.write (clip, clip.getNumSamples())
-        || ! writer.commit (error))
+    if (!writer.open (dry, DemoClip::sampleRate, clip.getNumChannels(), 32, error) ||
+        !writer.write (clip, clip.getNumSamples()) || !writer.commit (error))
         return fail (error.isNotEmpty() ? error : "cannot write " + dry.getFullPathName());
 
     if (const auto result = renderSingleFile (processor, options, dry, processed, plot); result != 0)
@@ -171,7 +172,7 @@ int run (const juce::StringArray& arguments)
     const auto cwd = juce::File::getCurrentWorkingDirectory();
 
     juce::MemoryBlock state;
-    if (options.statePath.isNotEmpty() && ! cwd.getChildFile (options.statePath).loadFileAsData (state))
+    if (options.statePath.isNotEmpty() && !cwd.getChildFile (options.statePath).loadFileAsData (state))
         return fail ("cannot read " + options.statePath);
 
     // The state block first, then the options given alongside, which win.
@@ -190,11 +191,12 @@ int run (const juce::StringArray& arguments)
     {
         juce::MemoryBlock saved;
         processor.getStateInformation (saved);
-        if (! writeFileAtomically (cwd.getChildFile (options.saveStatePath), saved.getData(), saved.getSize(), error))
+        if (!writeFileAtomically (cwd.getChildFile (options.saveStatePath), saved.getData(), saved.getSize(), error))
             return fail (error);
     }
 
-    if (options.snapshotPath.isNotEmpty() && ! writeEditorSnapshot (processor, cwd.getChildFile (options.snapshotPath), error))
+    if (options.snapshotPath.isNotEmpty() &&
+        !writeEditorSnapshot (processor, cwd.getChildFile (options.snapshotPath), error))
         return fail (error);
 
     if (options.isBatch())
