@@ -4,7 +4,7 @@
 #include "info/ProductInfoSettings.h"
 #include "info/VersionCheckWorkers.h"
 
-#if (JUCE_LINUX || JUCE_BSD) && JUCE_USE_CURL
+#if JUCE_LINUX && JUCE_USE_CURL
 namespace juce
 {
 // From the framework patch in cmake/patches: the certificate authorities that the calling thread's
@@ -30,7 +30,7 @@ juce::URL versionCheckAddress (const juce::URL& endpoint)
 void checkForNewVersion (VersionCheckResult& result, const juce::URL& address, const juce::File& certificateAuthorities,
                          CancellableRequest& request)
 {
-#if (JUCE_LINUX || JUCE_BSD) && JUCE_USE_CURL
+#if JUCE_LINUX && JUCE_USE_CURL
     // Each check has a thread of its own, so this reaches its request alone. No file, no path: the
     // system's store.
     juce::setCertificateAuthoritiesForThisThread (certificateAuthorities.getFullPathName());
