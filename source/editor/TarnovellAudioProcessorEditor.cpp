@@ -96,7 +96,7 @@ TarnovellAudioProcessorEditor::TarnovellAudioProcessorEditor (TarnovellAudioProc
     setSize (editorWidth, editorHeight);
     startTimer (refreshIntervalMs);
 
-    startVersionCheck (versionCheckResult, ProductInfoEnvironment::current().updateEndpoint());
+    startVersionCheck (versionCheckResult, ProductInfoEnvironment::current());
 }
 
 TarnovellAudioProcessorEditor::~TarnovellAudioProcessorEditor()

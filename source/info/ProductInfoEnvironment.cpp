@@ -13,6 +13,8 @@ juce::String ProductInfoEnvironment::displayLanguage() const { return systemDisp
 
 juce::URL ProductInfoEnvironment::updateEndpoint() const { return juce::URL (ProductInfoSettings::updateEndpoint); }
 
+juce::File ProductInfoEnvironment::certificateAuthorities() const { return {}; }
+
 void ProductInfoEnvironment::openInBrowser (const juce::URL& address) const { address.launchInDefaultBrowser(); }
 
 const ProductInfoEnvironment& ProductInfoEnvironment::current()

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CancellableRequest;
+class ProductInfoEnvironment;
 
 // What an editor and its version-check worker share. The worker may outlive the editor (a closed
 // window does not wait for the server), so both hold it and the last one to let go frees it.
@@ -19,10 +20,14 @@ juce::URL versionCheckAddress (const juce::URL& endpoint);
 
 // Asks the update service once whether a newer version exists: a GET of `address`, 3000 ms to
 // connect, at most 5 redirects, no extra headers; the status of the final response is kept and the
-// body is never read. Only a response with status 202 announces a newer version; any failure
-// (no network, unknown host, an untrusted certificate, a time-out, a cancellation) leaves the
-// result as it was.
-void checkForNewVersion (VersionCheckResult& result, const juce::URL& address, CancellableRequest& request);
+// body is never read. Only a final status line of 202 announces a newer version, and it counts
+// once it has arrived, whatever the connection does after it (a close without the TLS close
+// alert, a reset, a truncated body). Any failure before it (no network, unknown host, an untrusted
+// certificate, a time-out, a cancellation) leaves the result as it was. `certificateAuthorities`:
+// a PEM file trusted in place of the system's store, or none for the system's.
+void checkForNewVersion (VersionCheckResult& result, const juce::URL& address, const juce::File& certificateAuthorities,
+                         CancellableRequest& request);
 
-// Runs checkForNewVersion against `endpoint` on a worker thread of its own.
-void startVersionCheck (std::shared_ptr<VersionCheckResult> result, const juce::URL& endpoint);
+// Runs checkForNewVersion on a worker thread of its own, against the update service and with the
+// certificate authorities of `environment` (read here, on the message thread).
+void startVersionCheck (std::shared_ptr<VersionCheckResult> result, const ProductInfoEnvironment& environment);

@@ -8,16 +8,18 @@
 
 namespace InfoTestSupport
 {
-// A display language and an update address chosen by the test; browser launches are recorded
-// instead of opening a browser.
+// A display language, an update address and the certificate authorities that vouch for it chosen by
+// the test; browser launches are recorded instead of opening a browser.
 struct TestEnvironment : public ProductInfoEnvironment
 {
     juce::String language = "en-US";
     juce::URL endpoint;
+    juce::File authorities;
     mutable std::vector<juce::URL> pagesOpened;
 
     juce::String displayLanguage() const override { return language; }
     juce::URL updateEndpoint() const override { return endpoint; }
+    juce::File certificateAuthorities() const override { return authorities; }
     void openInBrowser (const juce::URL& page) const override { pagesOpened.push_back (page); }
 };
 

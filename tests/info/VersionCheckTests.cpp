@@ -1,10 +1,11 @@
-// The version check against real servers on 127.0.0.1: what the editor asks, which answers
-// announce a newer version, and an editor that stays usable whatever the server does.
+// The version check against real servers on 127.0.0.1, plain HTTP and HTTPS: what the editor asks,
+// which answers announce a newer version, and an editor that stays usable whatever the server does.
 
 #include "InfoTestSupport.h"
 #include "LocalHttpServer.h"
 
 #include "editor/EditorTestSupport.h"
+#include "info/VersionCheck.h"
 #include "info/VersionCheckWorkers.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 using namespace InfoTestSupport;
 using EditorTestSupport::pumpMessagesFor;
@@ -149,66 +153,168 @@ TEST_F (VersionCheck, TwoEditorsKeepTheirOwnAnswer)
     EXPECT_EQ (server.requests().size(), 2u);
 }
 
-// A server that takes the connection and never answers: the check gives up after its time-out and
-// the editor keeps working all the while.
-TEST_F (VersionCheck, SilentServerLeavesNoNoticeAndTheEditorResponsive)
+// The HTTPS update servers of tls_update_server.py on 127.0.0.1, whose certificates a certificate
+// authority made for this test issued. The version check trusts that authority through the
+// environment only, never through the system's store.
+class LocalHttpsServers
 {
-    LocalHttpServer server ([] (const std::string&) { return Response{202, "", "", true}; });
-    useServer (server);
-    CountingEditor editor (processor);
-    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    editor.setVisible (true);
+public:
+    enum Certificate
+    {
+        trusted,    // for 127.0.0.1; the path chooses how the server answers
+        otherHost,  // from the test's authority, for another host name
+        selfSigned, // for 127.0.0.1, vouched for by nobody
+    };
 
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE (server.waitForRequests (1, 10000));
+    LocalHttpsServers()
+    {
+        folder.createDirectory();
+
+        if (!process.start (juce::StringArray ("python3", TARNOVELL_TLS_SERVER_SCRIPT, folder.getFullPathName()),
+                            juce::ChildProcess::wantStdOut))
+            throw std::runtime_error ("cannot start the TLS servers");
+
+        juce::String line;
+        char character = 0;
+        while (process.readProcessOutput (&character, 1) == 1 && character != '\n')
+            line += juce::String::charToString (character);
+
+        ports = juce::StringArray::fromTokens (line, false);
+        if (ports.size() != 3)
+            throw std::runtime_error ("the TLS servers did not start");
+    }
+
+    ~LocalHttpsServers()
+    {
+        process.kill();
+        folder.deleteRecursively();
+    }
+
+    LocalHttpsServers (const LocalHttpsServers&) = delete;
+    LocalHttpsServers& operator= (const LocalHttpsServers&) = delete;
+
+    juce::File authorities() const { return folder.getChildFile ("ca.pem"); }
+
+    juce::String url (Certificate certificate, const juce::String& path) const
+    {
+        return "https://127.0.0.1:" + ports[certificate] + path;
+    }
+
+    bool waitForRequest (const juce::String& path, int timeoutMs) const
+    {
+        return pumpMessagesUntil (
+            [&] { return juce::StringArray::fromLines (requestLog.loadFileAsString()).contains (path); }, timeoutMs);
+    }
+
+private:
+    const juce::File folder = juce::File::createTempFile ("version-check-tls");
+    const juce::File requestLog = folder.getChildFile ("requests.log"); // each request's path, a line each
+    juce::ChildProcess process;
+    juce::StringArray ports;
+};
+
+struct VersionCheckOverTls : public VersionCheck
+{
+    LocalHttpsServers servers;
+
+    VersionCheckOverTls() { environment.authorities = servers.authorities(); }
+};
+
+// What `curl` (another TLS library) makes of the servers' certificates, trusting the test's
+// authority: only the first is accepted, and the other two do answer 202 once nothing is checked.
+TEST_F (VersionCheckOverTls, ServersAsAnotherClientSeesThem)
+{
+    const auto statusFromCurl = [] (const juce::String& options, const juce::String& address)
+    {
+        juce::ChildProcess curl;
+        EXPECT_TRUE (curl.start ("curl -s -o /dev/null -w %{http_code} " + options + " " + address));
+        return curl.readAllProcessOutput();
+    };
+
+    const auto caOption = "--cacert " + servers.authorities().getFullPathName();
+    EXPECT_EQ (statusFromCurl (caOption, servers.url (LocalHttpsServers::trusted, "/keep-alive")), "202");
+
+    for (auto refused : {LocalHttpsServers::otherHost, LocalHttpsServers::selfSigned})
+    {
+        SCOPED_TRACE (refused);
+        EXPECT_EQ (statusFromCurl (caOption, servers.url (refused, "/")), "000");
+        EXPECT_EQ (statusFromCurl ("-k", servers.url (refused, "/")), "202");
+    }
+}
+
+// Whatever the server does once a whole 202 status line has arrived over the verified connection,
+// the check reports a newer version; whatever goes wrong before that, it does not. Each row runs
+// the check the editor starts, with the environment's update address and certificate authorities.
+TEST_F (VersionCheckOverTls, A202StatusLineCountsWhateverFollowsIt)
+{
+    struct Row
+    {
+        const char* server;
+        LocalHttpsServers::Certificate certificate;
+        const char* path;
+        bool newVersion;
+    };
+
+    const Row rows[]{
+        {"202, body ended by a close without the TLS close alert", LocalHttpsServers::trusted, "/close-delimited",
+         true},
+        {"202 with Content-Length, connection kept alive", LocalHttpsServers::trusted, "/keep-alive", true},
+        {"202, chunked body cut before its last chunk", LocalHttpsServers::trusted, "/chunked-cut-short", true},
+        {"202, empty body ended by a close without alert", LocalHttpsServers::trusted, "/empty-body", true},
+        {"202, then a TCP reset where the body should be", LocalHttpsServers::trusted, "/reset-before-body", true},
+        {"202, body longer than its Content-Length", LocalHttpsServers::trusted, "/longer-than-announced", true},
+        {"200 with a body naming a newer version", LocalHttpsServers::trusted, "/newer-version-in-200", false},
+        {"5 redirects, then 202", LocalHttpsServers::trusted, "/hop/5", true},
+        {"6 redirects, then 202", LocalHttpsServers::trusted, "/hop/6", false},
+        {"certificate for another host name", LocalHttpsServers::otherHost, "/tarnovell_update.php", false},
+        {"self-signed certificate", LocalHttpsServers::selfSigned, "/tarnovell_update.php", false},
+        {"status line cut in the middle", LocalHttpsServers::trusted, "/status-line-cut", false},
+        {"TLS handshake, then nothing until the time-out", LocalHttpsServers::trusted, "/silent", false},
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.server);
+        environment.endpoint = juce::URL (servers.url (row.certificate, row.path));
+        auto result = std::make_shared<VersionCheckResult>();
+        startVersionCheck (result, environment);
+        ASSERT_TRUE (waitForVersionChecks (15000));
+        EXPECT_EQ (result->newVersionAvailable.load(), row.newVersion);
+    }
+}
+
+// The first row above as the user meets it: the editor shows the badge.
+TEST_F (VersionCheckOverTls, BadgeShowsFor202ClosedWithoutTheAlert)
+{
+    environment.endpoint = juce::URL (servers.url (LocalHttpsServers::trusted, "/close-delimited"));
+    ShownEditor shown (processor);
+    EXPECT_TRUE (noticeShownAfterCheck (shown.editor));
+}
+
+// A server that completes the TLS handshake, takes the request and never answers: the editor keeps
+// working all the while, and the host closes it at once, without waiting for the check.
+TEST_F (VersionCheckOverTls, SilentServerLeavesTheEditorResponsiveAndClosable)
+{
+    environment.endpoint = juce::URL (servers.url (LocalHttpsServers::trusted, "/silent"));
+    auto editor = std::make_unique<CountingEditor> (processor);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+
+    ASSERT_TRUE (servers.waitForRequest ("/silent", 10000));
     ASSERT_EQ (VersionCheckWorkers::running(), 1);
 
     // While the request hangs, the timer keeps ticking and automation reaches the fader.
     pumpMessagesFor (1000);
-    EXPECT_GE (editor.ticks, 10);
+    EXPECT_GE (editor->ticks, 10);
     EditorTestSupport::automate (*processor.bottomParam, 0.42f);
     ASSERT_TRUE (pumpMessagesUntil (
-        [&] { return std::abs (EditorTestSupport::faderNamed (editor, "Bottom").getValue() - 0.42) < 1.0e-6; }, 1000));
+        [&] { return std::abs (EditorTestSupport::faderNamed (*editor, "Bottom").getValue() - 0.42) < 1.0e-6; }, 1000));
+
+    // Closing leaves the check waiting for its time-out (some 2 s away) on its own.
+    const auto closing = std::chrono::steady_clock::now();
+    editor.reset();
+    EXPECT_LT (std::chrono::steady_clock::now() - closing, std::chrono::milliseconds (1000));
     EXPECT_EQ (VersionCheckWorkers::running(), 1);
-
-    ASSERT_TRUE (waitForVersionChecks (15000));
-    const auto waited = std::chrono::steady_clock::now() - started;
-    EXPECT_LT (waited, std::chrono::seconds (8));
-    EXPECT_EQ (server.answersSent(), 0);
-    editor.timerCallback();
-    EXPECT_FALSE (badgeOf (editor).isVisible());
-    editor.removeFromDesktop();
-}
-
-// A real TLS server whose certificate nobody vouches for; it would announce a newer version.
-TEST_F (VersionCheck, RefusesAnUntrustedCertificate)
-{
-    const juce::TemporaryFile folder;
-    ASSERT_TRUE (folder.getFile().createDirectory());
-    juce::ChildProcess tlsServer;
-    ASSERT_TRUE (
-        tlsServer.start (juce::StringArray ("python3", TARNOVELL_TLS_SERVER_SCRIPT, folder.getFile().getFullPathName()),
-                         juce::ChildProcess::wantStdOut));
-
-    juce::String port;
-    char digit = 0;
-    while (tlsServer.readProcessOutput (&digit, 1) == 1 && digit != '\n')
-        port += juce::String::charToString (digit);
-    ASSERT_GT (port.getIntValue(), 0) << "the TLS server did not start";
-
-    const auto address = "https://127.0.0.1:" + port + "/tarnovell_update.php";
-
-    // With verification off, the server really does answer 202 (checked with the curl tool).
-    juce::ChildProcess insecureCurl;
-    ASSERT_TRUE (insecureCurl.start ("curl -sk -o /dev/null -w %{http_code} " + address + "?v=1.0.0"));
-    EXPECT_EQ (insecureCurl.readAllProcessOutput(), "202") << address;
-
-    environment.endpoint = juce::URL (address);
-    ShownEditor shown (processor);
-    EXPECT_FALSE (noticeShownAfterCheck (shown.editor));
-
-    tlsServer.kill();
-    folder.getFile().deleteRecursively();
 }
 
 // The host closes the editor while the server still holds the request; the answer (202) arrives

@@ -1,0 +1,46 @@
+# Fixes to the installed framework, kept as patches in cmake/patches. Each applies at configure time
+# to a copy of the installed file in the build folder, which the build compiles in place of the
+# installed one; the installed framework is never changed. Configuring fails when a patch no longer
+# applies exactly (a different framework version), rather than building without it.
+
+# Writes `original` with `patch_file` applied to `output`, touching `output` only when its content
+# changes, so that configuring again rebuilds nothing.
+function(tarnovell_patched_copy original patch_file output)
+  find_program(TARNOVELL_PATCH patch REQUIRED)
+  set(candidate "${output}.candidate")
+  execute_process(
+    COMMAND "${TARNOVELL_PATCH}" --batch --silent --fuzz=0 --reject-file=- --output=${candidate} "${original}" "${patch_file}"
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE messages
+    ERROR_VARIABLE messages)
+  if(NOT result EQUAL 0)
+    file(REMOVE "${candidate}")
+    message(FATAL_ERROR "The framework patch ${patch_file} does not apply to ${original}:\n${messages}")
+  endif()
+  file(COPY_FILE "${candidate}" "${output}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${candidate}")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" "${patch_file}")
+endfunction()
+
+# The framework's curl backend of web streams (Linux) with one addition: the certificate authorities
+# that a thread's requests trust can be set in place of the system's (the version check's tests trust
+# a certificate authority of their own that way). The backend is included by the core module's
+# single source file, so `target` compiles a copy of that file, unchanged, whose own folder holds
+# the patched backend: its include finds that first and everything else where it always did.
+function(tarnovell_patch_framework_network target)
+  get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+  set(module "${modules}/juce_core")
+  set(copy "${PROJECT_BINARY_DIR}/patched-framework/juce_core")
+  file(MAKE_DIRECTORY "${copy}/native")
+
+  tarnovell_patched_copy("${module}/native/juce_curl_Network.cpp"
+    "${PROJECT_SOURCE_DIR}/cmake/patches/juce-curl-certificate-authorities.patch"
+    "${copy}/native/juce_curl_Network.cpp")
+  file(COPY_FILE "${module}/juce_core.cpp" "${copy}/juce_core.cpp" ONLY_IF_DIFFERENT)
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${module}/juce_core.cpp")
+
+  set_source_files_properties("${module}/juce_core.cpp" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY TRUE)
+  target_sources(${target} PRIVATE "${copy}/juce_core.cpp")
+  set_source_files_properties("${copy}/juce_core.cpp" TARGET_DIRECTORY ${target} PROPERTIES
+    INCLUDE_DIRECTORIES "${module}")
+endfunction()
