@@ -2,9 +2,10 @@
 # Builds the Debian package of a Linux build, tarnovell_VERSION-REVISION_ARCH.deb, into OUT_DIR:
 #   scripts/make-deb.sh BUILD_DIR OUT_DIR
 # Every plug-in format goes into the system folder hosts search, the Standalone (as tarnovell) and
-# the renderer into /usr/bin, with the desktop entry, icon, manual pages, copyright and changelog
-# from packaging/debian (and lintian's overrides, each with its reason). Dependencies are read from the binaries by dpkg-shlibdeps. The AAX file of
-# a Linux build is a test build with no host to load it, so it is never packed.
+# the renderer into /usr/bin, with the desktop entry, icon, manual pages, copyright, changelog and
+# lintian's overrides (each with its reason) from packaging/debian. Dependencies are read from the
+# binaries by dpkg-shlibdeps. The AAX file of a Linux build is a test build with no host to load
+# it, so it is never packed.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

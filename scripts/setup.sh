@@ -13,6 +13,7 @@ profile=${1:-build}
 build_packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config ccache
+  # (build-essential brings dpkg-dev: dpkg-shlibdeps and dpkg-deb for make dist's Debian package)
   # the framework (modules, juceaide, CMake package) and the libraries it links
   juce-modules-source libjack-jackd2-dev libflac-dev
   # the demo's spectrum plot and the editor snapshot draw text
@@ -38,6 +39,8 @@ test_packages=(
   libx11-dev
   # the version check's tests: a local TLS server and a client that confirms it answers
   openssl python3 curl
+  # the Debian package's checker, and fakeroot for installing it into a throw-away root unprivileged
+  lintian fakeroot
   # the Windows plug-in files under Wine, and a reader of their version resource
   wine64 libimage-exiftool-perl
   # sanitizer builds and fuzzers (clang with its sanitizer run-times, libFuzzer, the symbolizer)
