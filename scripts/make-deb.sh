@@ -76,13 +76,14 @@ clap_parts=""
 awk -v parts="$clap_parts" '$0 == "@CLAP_PARTS@" { print parts; next } { print }' "$packaging/copyright.in" \
   >"$share/doc/tarnovell/copyright"
 
-# dpkg-shlibdeps reads the package's name from debian/control of the folder it runs in.
+# dpkg-shlibdeps reads the package's name from debian/control of the folder it runs in, and finds
+# the package's root by its DEBIAN folder.
+mkdir -p "$stage/DEBIAN"
 printf 'Source: tarnovell\n\nPackage: tarnovell\nArchitecture: any\n' >"$work/debian/control"
 mapfile -t binaries < <(cd "$work" && find debian/tarnovell/usr -type f \( -name '*.so' -o -name '*.clap' -o -path '*/usr/bin/*' \) | sort)
 shlibs=$(cd "$work" && dpkg-shlibdeps -O "${binaries[@]}" | sed -n 's/^shlibs:Depends=//p')
 [ -n "$shlibs" ] || { echo "make-deb: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 
-mkdir -p "$stage/DEBIAN"
 installed_size=$(du -sk --apparent-size "$stage/usr" | cut -f1)
 sed -e "s/@VERSION@/$package_version/" -e "s/@ARCH@/$arch/" -e "s/@INSTALLED_SIZE@/$installed_size/" \
   -e "s/@SHLIBS@/$shlibs/" "$packaging/control.in" >"$stage/DEBIAN/control"

@@ -11,9 +11,8 @@ profile=${1:-build}
 
 # Building every format, the Standalone and the renderer, and rendering the demo.
 build_packages=(
-  # toolchain
+  # toolchain (build-essential brings dpkg-dev, whose dpkg-shlibdeps make dist's Debian package uses)
   build-essential cmake ninja-build pkg-config ccache
-  # (build-essential brings dpkg-dev: dpkg-shlibdeps and dpkg-deb for make dist's Debian package)
   # the framework (modules, juceaide, CMake package) and the libraries it links
   juce-modules-source libjack-jackd2-dev libflac-dev
   # the demo's spectrum plot and the editor snapshot draw text
