@@ -44,8 +44,9 @@ admin="$root/var/lib/dpkg"
 mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
 cp /var/lib/dpkg/status "$admin/status"
 cp /var/lib/dpkg/info/*.list "$admin/info/"
-dpkg=(dpkg "--root=$root")
-[ "$(id -u)" = 0 ] || dpkg=(fakeroot dpkg "--root=$root" --force-not-root)
+# Its own log too: with --root, dpkg would still write to this machine's /var/log/dpkg.log.
+dpkg=(dpkg "--root=$root" "--log=$work/dpkg.log")
+[ "$(id -u)" = 0 ] || dpkg=(fakeroot "${dpkg[@]}" --force-not-root)
 
 "${dpkg[@]}" -i "$deb" >/dev/null
 # Twice: installing over an installation replaces it file for file.
