@@ -50,7 +50,8 @@ umask 022
 for entry in "${installs[@]}"; do
   IFS='|' read -r source folder name <<<"$entry"
   mkdir -p "$stage/$folder"
-  cp -R "$source" "$stage/$folder/$name"
+  # Links are followed: a link into the build folder would dangle on the user's machine.
+  cp -RL "$source" "$stage/$folder/$name"
 done
 
 # Plug-ins are loaded, not run: no execute bit. Debug symbols and build notes are not shipped.

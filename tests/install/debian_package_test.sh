@@ -19,6 +19,10 @@ fail() {
   exit 1
 }
 
+# The CLAP plug-in is built only when its wrapper library's sources are present.
+clap_built=absent
+[ ! -e "$build_dir/Tarnovell_artefacts/Release/CLAP/Tarnovell.clap" ] || clap_built=present
+
 "$script" "$build_dir" "$work/out" >/dev/null
 deb=$(find "$work/out" -name '*.deb')
 [ "$(basename "$deb")" = tarnovell_1.0.0-1_amd64.deb ] || fail "the package is named $(basename "$deb")"
@@ -38,6 +42,9 @@ contents=$(dpkg-deb -c "$deb")
 copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/tarnovell/copyright)
 grep -q '^License: GPL-3$' <<<"$copyright" || fail "the copyright file does not give the GPL v3"
 ! grep -qi aax <<<"$copyright" || fail "the copyright file names the AAX SDK, which is not shipped"
+clap_notice=absent
+! grep -q '^Files: clap-juce-extensions/' <<<"$copyright" || clap_notice=present
+[ "$clap_notice" = "$clap_built" ] || fail "the CLAP wrapper's notice is $clap_notice, the CLAP plug-in $clap_built"
 
 root="$work/root"
 admin="$root/var/lib/dpkg"
@@ -53,7 +60,7 @@ dpkg=(dpkg "--root=$root" "--log=$work/dpkg.log")
 "${dpkg[@]}" -i "$deb" >/dev/null
 
 clap=()
-[ ! -e "$build_dir/Tarnovell_artefacts/Release/CLAP/Tarnovell.clap" ] || clap=(./usr/lib/clap/Tarnovell.clap)
+[ "$clap_built" = absent ] || clap=(./usr/lib/clap/Tarnovell.clap)
 expected=$(printf '%s\n' \
   ./usr/bin/tarnovell \
   ./usr/bin/tarnovell-render \
