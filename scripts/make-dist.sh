@@ -3,7 +3,8 @@
 #   scripts/make-dist.sh DIST BUILD_DIR...
 # Each build's plug-in formats (every folder under Tarnovell_artefacts/Release except the
 # Standalone test application) go to DIST/<platform>/<format>/, with that platform's install notes
-# as DIST/<platform>/INSTALL.txt; DIST/SHA256SUMS lists every file. DIST is made afresh.
+# as DIST/<platform>/INSTALL.txt; a Linux build's Debian package goes beside its formats
+# (scripts/make-deb.sh). DIST/SHA256SUMS lists every file. DIST is made afresh.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,6 +32,7 @@ for build in "$@"; do
     found=1
   done
   [ "$found" = 1 ] || { echo "make-dist: no plug-in files in $products; build first" >&2; exit 1; }
+  [ "$platform" != linux-x86_64 ] || "$root/scripts/make-deb.sh" "$build" "$dist/$platform" >/dev/null
 
   {
     cat "$root/docs/install/$notes.txt"

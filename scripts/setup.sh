@@ -11,7 +11,7 @@ profile=${1:-build}
 
 # Building every format, the Standalone and the renderer, and rendering the demo.
 build_packages=(
-  # toolchain
+  # toolchain (build-essential brings dpkg-dev, whose dpkg-shlibdeps make dist's Debian package uses)
   build-essential cmake ninja-build pkg-config ccache
   # the framework (modules, juceaide, CMake package) and the libraries it links
   juce-modules-source libjack-jackd2-dev libflac-dev
@@ -38,6 +38,8 @@ test_packages=(
   libx11-dev
   # the version check's tests: a local TLS server and a client that confirms it answers
   openssl python3 curl
+  # the Debian package's checker, and fakeroot for installing it into a throw-away root unprivileged
+  lintian fakeroot
   # the Windows plug-in files under Wine, and a reader of their version resource
   wine64 libimage-exiftool-perl
   # sanitizer builds and fuzzers (clang with its sanitizer run-times, libFuzzer, the symbolizer)

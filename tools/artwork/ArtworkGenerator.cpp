@@ -1,9 +1,10 @@
-// Draws the seven pictures of the front panel and writes them as PNG files into the folder given
-// on the command line (normally resources/). The drawing is deterministic: running it again gives
-// the same files.
+// Draws the seven pictures of the front panel and the Standalone's desktop icon, and writes them as
+// PNG files into the folder given on the command line (normally resources/). The drawing is
+// deterministic: running it again gives the same files.
 
 #include "BackgroundArtwork.h"
 #include "CapArtwork.h"
+#include "IconArtwork.h"
 #include "SwitchArtwork.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,6 +56,7 @@ int main (int argc, char** argv)
         {"warmSwitchOffImage.png", paintSwitchArtwork (false, warmOrange)},
         {"bottomCapImage.png", paintCapArtwork (bottomCapViolet)},
         {"warmCapImage.png", paintCapArtwork (warmCapOrange)},
+        {"tarnovellIcon.png", paintIconArtwork (bottomViolet, bottomCapViolet, warmOrange, warmCapOrange)},
     };
 
     for (const auto& [name, image] : pictures)
