@@ -40,6 +40,8 @@ test_packages=(
   openssl python3 curl
   # the Windows plug-in files under Wine, and a reader of their version resource
   wine64 libimage-exiftool-perl
+  # readers the renderer's WAV files are checked against
+  sox libsndfile1-dev
   # sanitizer builds and fuzzers (clang with its sanitizer run-times, libFuzzer, the symbolizer)
   clang-14 libclang-rt-14-dev libfuzzer-14-dev llvm-14
   # the MSVC-ABI host strings the Windows AAX test hands the plug-in: clang-14 (above) compiles
