@@ -45,8 +45,9 @@ jackd_pid=$!
 jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 20 >/dev/null 2>&1 || fail "the JACK server did not start"
 
 # -g: jalv's own controls, not the plug-in's editor; -d: every message between plug-in and controls.
-LV2_PATH="$bundles" LD_PRELOAD="${TARNOVELL_FOREIGN_HOST_PRELOAD:-}" ASAN_OPTIONS=detect_leaks=0 \
-  "$run_with_xvfb" stdbuf -oL jalv.gtk3 -g -d -x -n "tarnovell-report-$$" -l state "$uri" >jalv.log 2>&1 &
+# (In sanitizer builds jalv alone gets the sanitizer's run-time; memory it keeps at exit is its own.)
+LV2_PATH="$bundles" "$run_with_xvfb" env LD_PRELOAD="${TARNOVELL_FOREIGN_HOST_PRELOAD:-}" ASAN_OPTIONS=detect_leaks=0 \
+  stdbuf -oL jalv.gtk3 -g -d -x -n "tarnovell-report-$$" -l state "$uri" >jalv.log 2>&1 &
 jalv_pid=$!
 
 # "PROPERTY VALUE" for each patch:Set the plug-in sent, in order.
