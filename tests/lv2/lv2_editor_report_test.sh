@@ -12,22 +12,12 @@ reference_tool=$3
 find_tool=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
+# shellcheck source=private_jack.sh
+. "$here/private_jack.sh"
 work=$(mktemp -d)
-jackd_pid=""
-cleanup() {
-  if [ -n "$jackd_pid" ]; then
-    kill "$jackd_pid" 2>/dev/null || true
-    wait "$jackd_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_jalv_test EXIT
 
-# A private server with a name fixed per build folder (see jalv_render_test.sh for why).
-export JACK_DEFAULT_SERVER="tarnovell-editor-$(printf '%s' "$bundles" | md5sum | cut -c1-12)" JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
-jackd_pid=$!
-jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 20 >/dev/null 2>&1 || { echo "FAIL: the JACK server did not start"; exit 1; }
+start_private_jack editor "$work/jackd.log" || fail "the JACK server did not start"
 
 dump="$work/jalv.log"
 # (In sanitizer builds jalv alone gets the sanitizer's run-time; memory it keeps at exit is its own.)
@@ -37,13 +27,7 @@ LV2_PATH="$bundles" TARNOVELL_JALV_PRELOAD="${TARNOVELL_FOREIGN_HOST_PRELOAD:-}"
   -c 'LD_PRELOAD="$TARNOVELL_JALV_PRELOAD" ASAN_OPTIONS=detect_leaks=0 exec stdbuf -oL jalv.gtk3 -d -x \
     -n "tarnovell-editor-$$" "$1" >"$0" 2>&1' "$dump" "$uri"
 
-# "PROPERTY VALUE" for each patch:Set the plug-in sent.
-reported=$(awk '
-  /^## Plugin => UI/ { from_plugin = 1; next }
-  /^## / { from_plugin = 0 }
-  from_plugin && /patch:property/ { match($0, /:tn[A-Za-z]+>/); property = substr($0, RSTART + 1, RLENGTH - 2) }
-  from_plugin && /patch:value/ { match($0, /"[^"]*"/); print property, substr($0, RSTART + 1, RLENGTH - 2) }
-' "$dump")
+reported=$(reported_values "$dump")
 echo "reported for the Warm switch: $(grep '^tnEnableWarm ' <<<"$reported" | cut -d' ' -f2 | tr '\n' ' ')"
 if ! grep -qx 'tnEnableWarm 1.0' <<<"$reported"; then
   echo "FAIL: the switch turned on in the editor was not reported to the host"
