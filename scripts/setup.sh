@@ -13,6 +13,8 @@ profile=${1:-build}
 build_packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config ccache
+  # applies our patches to a build-tree copy of the framework's LV2 wrapper at configure time
+  patch
   # the framework (modules, juceaide, CMake package) and the libraries it links
   juce-modules-source libjack-jackd2-dev libflac-dev
   # the demo's spectrum plot and the editor snapshot draw text
