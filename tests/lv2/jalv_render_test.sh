@@ -23,7 +23,7 @@ cd "$work"
 "$renderer" --bottom 0.7 --warm 0.4 --warm-switch on --save-state settings.state
 "$write_state" settings.state "$uri" state
 
-start_private_jack test jackd.log || fail "the JACK server did not start"
+start_private_jack jackd.log || fail "the JACK server did not start"
 
 # jalv reads commands from its input and quits at its end, so the input stays open until cleanup.
 mkfifo commands

@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap end_jalv_test EXIT
 
-start_private_jack editor "$work/jackd.log" || fail "the JACK server did not start"
+start_private_jack "$work/jackd.log" || fail "the JACK server did not start"
 
 dump="$work/jalv.log"
 # (In sanitizer builds jalv alone gets the sanitizer's run-time; memory it keeps at exit is its own.)

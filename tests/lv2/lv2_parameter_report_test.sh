@@ -21,7 +21,7 @@ cd "$work"
 "$renderer" --bottom 0.7 --warm 0.4 --warm-switch on --save-state settings.state
 "$write_state" settings.state "$uri" state
 
-start_private_jack report jackd.log || fail "the JACK server did not start"
+start_private_jack jackd.log || fail "the JACK server did not start"
 
 # -g: jalv's own controls, not the plug-in's editor; -d: every message between plug-in and controls.
 # (In sanitizer builds jalv alone gets the sanitizer's run-time; memory it keeps at exit is its own.)

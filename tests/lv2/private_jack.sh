@@ -1,10 +1,11 @@
 # Sourced by the LV2 tests that host the plug-in in jalv.
 #
-# start_private_jack KIND LOG: a JACK server with the dummy driver (no sound card) that no other
-# JACK client on this machine can meet, exported as the default server. Its name is fixed per
-# build folder and kind of test: JACK keeps a machine-wide table of eight server names, and a server
-# killed before it could sign off (a test run stopped at its time-out) keeps its entry until a server
-# of the same name starts, so a name per run would fill the table for good after eight such runs.
+# start_private_jack LOG: a JACK server with the dummy driver (no sound card) that no other JACK
+# client on this machine can meet, exported as the default server. Its name is fixed per build
+# folder: JACK keeps a machine-wide table of eight server names, and a server killed before it could
+# sign off (a test run stopped at its time-out) keeps its entry until a server of the same name
+# starts, so a name per run would fill the table for good after eight such runs. The tests that
+# use it therefore share the name and never run at the same time (a ctest resource lock).
 # stop_private_jack ends it. Callers set $bundles (the folder holding the plug-in's bundle) first.
 #
 # end_jalv_test, the tests' exit trap, ends jalv ($jalv_pid), the server and the work folder $work;
@@ -16,8 +17,8 @@
 private_jack_pid=""
 
 start_private_jack() {
-  local kind=$1 log=$2
-  export JACK_DEFAULT_SERVER="tarnovell-$kind-$(printf '%s' "$bundles" | md5sum | cut -c1-12)" JACK_NO_START_SERVER=1
+  local log=$1
+  export JACK_DEFAULT_SERVER="tarnovell-test-$(printf '%s' "$bundles" | md5sum | cut -c1-12)" JACK_NO_START_SERVER=1
   jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$log" 2>&1 &
   private_jack_pid=$!
   jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 20 >/dev/null 2>&1
