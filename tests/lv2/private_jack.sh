@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the LV2 tests that host the plug-in in jalv.
 #
 # start_private_jack LOG: a JACK server with the dummy driver (no sound card) that no other JACK
