@@ -13,6 +13,8 @@ profile=${1:-build}
 build_packages=(
   # toolchain (build-essential brings dpkg-dev, whose dpkg-shlibdeps make dist's Debian package uses)
   build-essential cmake ninja-build pkg-config ccache
+  # applies our patches to a build-tree copy of the framework's LV2 wrapper at configure time
+  patch
   # the framework (modules, juceaide, CMake package) and the libraries it links
   juce-modules-source libjack-jackd2-dev libflac-dev
   # the demo's spectrum plot and the editor snapshot draw text
@@ -42,6 +44,8 @@ test_packages=(
   lintian fakeroot
   # the Windows plug-in files under Wine, and a reader of their version resource
   wine64 libimage-exiftool-perl
+  # readers the renderer's WAV files are checked against
+  sox libsndfile1-dev
   # sanitizer builds and fuzzers (clang with its sanitizer run-times, libFuzzer, the symbolizer)
   clang-14 libclang-rt-14-dev libfuzzer-14-dev llvm-14
   # the MSVC-ABI host strings the Windows AAX test hands the plug-in: clang-14 (above) compiles

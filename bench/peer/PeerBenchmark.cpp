@@ -10,6 +10,8 @@
 //       each run's CPU time and the ratio of the medians, ours / peer. OUR_OUTPUT gets our last
 //       run's output, which must equal the renderer's for the same settings.
 
+#include "AudioFiles.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -48,20 +50,13 @@ bool readFile (const juce::File& file, juce::AudioBuffer<float>& audio, double& 
     return reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
 }
 
+// Written as the renderer writes its files, so that the two compare byte for byte.
 bool writeFile (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
 {
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        return false;
-
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, 2, 32, {}, 0));
-    if (writer == nullptr)
-        return false;
-
-    stream.release(); // owned by the writer
-    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    AtomicWavWriter writer;
+    juce::String error;
+    return writer.open (file, sampleRate, 2, 32, error) && writer.write (audio, audio.getNumSamples()) &&
+           writer.commit (error);
 }
 
 int loop (const juce::StringArray& arguments)

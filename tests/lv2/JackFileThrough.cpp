@@ -6,8 +6,9 @@
 // both index the file by JACK's frame time. Playback starts on a cycle boundary once every
 // connection is in place, so the host's blocks line up with the file from its first sample.
 
-#include <jack/jack.h>
+#include "AudioFiles.h"
 
+#include <jack/jack.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
@@ -122,20 +123,13 @@ bool readInput (const juce::File& file, juce::AudioBuffer<float>& buffer, double
     return reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
 }
 
+// Written as the renderer writes its files, so that the two compare byte for byte.
 bool writeOutput (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
 {
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        return false;
-
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, channels, 32, {}, 0));
-    if (writer == nullptr)
-        return false;
-
-    stream.release(); // owned by the writer
-    return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    AtomicWavWriter writer;
+    juce::String error;
+    return writer.open (file, sampleRate, channels, 32, error) && writer.write (buffer, buffer.getNumSamples()) &&
+           writer.commit (error);
 }
 } // namespace
 

@@ -1,6 +1,8 @@
 // lv2_parameter_list PLUGIN_URI: the parameters a host finds in an LV2 plug-in's description, read
 // with lilv (the LV2 hosts' own library) from the bundles on LV2_PATH. One line per parameter the
-// host may set (patch:writable): label, minimum, maximum, default. Exit 1 when the plug-in is absent.
+// host may set (patch:writable): label, minimum, maximum, default, value type (rdfs:range, its name
+// after the '#'); then one line per preset: "preset", a space and its label. Exit 1 when the plug-in
+// is absent.
 
 #include <lilv/lilv.h>
 
@@ -21,7 +23,8 @@ std::string text (const LilvNode* node)
             number.pop_back();
         return number;
     }
-    return lilv_node_as_string (node);
+    const std::string uri = lilv_node_as_string (node);
+    return uri.substr (uri.find ('#') + 1);
 }
 } // namespace
 
@@ -52,12 +55,14 @@ int main (int argc, char* argv[])
     auto* minimum = lilv_new_uri (world, "http://lv2plug.in/ns/lv2core#minimum");
     auto* maximum = lilv_new_uri (world, "http://lv2plug.in/ns/lv2core#maximum");
     auto* defaultValue = lilv_new_uri (world, "http://lv2plug.in/ns/lv2core#default");
+    auto* range = lilv_new_uri (world, "http://www.w3.org/2000/01/rdf-schema#range");
+    auto* presetClass = lilv_new_uri (world, "http://lv2plug.in/ns/ext/presets#Preset");
 
     auto* parameters = lilv_world_find_nodes (world, lilv_plugin_get_uri (plugin), writable, nullptr);
     LILV_FOREACH (nodes, i, parameters)
     {
         const auto* parameter = lilv_nodes_get (parameters, i);
-        for (auto* property : {label, minimum, maximum, defaultValue})
+        for (auto* property : {label, minimum, maximum, defaultValue, range})
         {
             auto* value = lilv_world_get (world, parameter, property, nullptr);
             std::cout << (property == label ? "" : " ") << text (value);
@@ -67,7 +72,19 @@ int main (int argc, char* argv[])
     }
 
     lilv_nodes_free (parameters);
-    for (auto* node : {writable, label, minimum, maximum, defaultValue, uri})
+
+    auto* presets = lilv_plugin_get_related (plugin, presetClass);
+    LILV_FOREACH (nodes, i, presets)
+    {
+        const auto* preset = lilv_nodes_get (presets, i);
+        lilv_world_load_resource (world, preset);
+        auto* presetLabel = lilv_world_get (world, preset, label, nullptr);
+        std::cout << "preset " << (presetLabel == nullptr ? "" : lilv_node_as_string (presetLabel)) << "\n";
+        lilv_node_free (presetLabel);
+    }
+    lilv_nodes_free (presets);
+
+    for (auto* node : {writable, label, minimum, maximum, defaultValue, range, presetClass, uri})
         lilv_node_free (node);
     lilv_world_free (world);
     return 0;

@@ -12,42 +12,18 @@ renderer=$3
 through=$4
 write_state=$5
 
+# shellcheck source=private_jack.sh
+. "$(dirname "$0")/private_jack.sh"
 work=$(mktemp -d)
-jackd_pid=""
-jalv_pid=""
-
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  for pid in "$jalv_pid" "$jackd_pid"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for log in jackd jalv; do
-    [ -f "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log" | tail -10 >&2
-  done
-  exit 1
-}
+# jalv quits when its command input (fd 3, below) closes.
+trap 'exec 3>&- 2>/dev/null || true; end_jalv_test' EXIT
 
 cd "$work"
 "$renderer" --demo-dir . >/dev/null
 "$renderer" --bottom 0.7 --warm 0.4 --warm-switch on --save-state settings.state
 "$write_state" settings.state "$uri" state
 
-# A private server: no other JACK client on this machine can meet this test's ones. Its name is fixed
-# per build folder: JACK keeps a machine-wide table of eight server names, and a server killed
-# before it could sign off (a test run stopped at its time-out) keeps its entry until a server of
-# the same name starts, so a name per run would fill the table for good after eight such runs.
-export JACK_DEFAULT_SERVER="tarnovell-test-$(printf '%s' "$bundles" | md5sum | cut -c1-12)" JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >jackd.log 2>&1 &
-jackd_pid=$!
-jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 20 >/dev/null 2>&1 || fail "the JACK server did not start"
+start_private_jack jackd.log || fail "the JACK server did not start"
 
 # jalv reads commands from its input and quits at its end, so the input stays open until cleanup.
 mkfifo commands

@@ -56,14 +56,24 @@ for port in \
   fi
 done
 
-# label, minimum, maximum, default
-parameters=$("$parameter_list" "$uri" | sort)
+# label, minimum, maximum, default, value type; the switches are booleans, which hosts show as
+# two-state controls, with the same values and range as before.
+listing=$("$parameter_list" "$uri")
+parameters=$(grep -v '^preset' <<<"$listing" | sort)
 echo "parameters:"
 sed 's/^/  /' <<<"$parameters"
-expected=$(printf '%s\n' 'Bottom 0 1 0' 'EnableBottom 0 1 1' 'EnableWarm 0 1 0' 'Warm 0 1 0')
+expected=$(printf '%s\n' 'Bottom 0 1 0 Float' 'EnableBottom 0 1 1 Bool' 'EnableWarm 0 1 0 Bool' 'Warm 0 1 0 Float')
 if [ "$parameters" != "$expected" ]; then
   echo "FAIL: expected the parameters"
   sed 's/^/  /' <<<"$expected"
+  failed=1
+fi
+
+# The processor's one program has no name; as a preset it would be a blank entry in the host's list.
+presets=$(grep '^preset' <<<"$listing" || true)
+echo "presets: ${presets:-(none)}"
+if grep -qx 'preset *' <<<"$presets"; then
+  echo "FAIL: a preset without a name is listed"
   failed=1
 fi
 exit $failed

@@ -1,5 +1,7 @@
 #include "AudioFiles.h"
 
+#include <cstring>
+
 namespace
 {
 bool checkTarget (const juce::File& target, juce::String& error)
@@ -20,6 +22,53 @@ bool checkTarget (const juce::File& target, juce::String& error)
 }
 
 juce::String cannotWrite (const juce::File& target) { return "cannot write " + target.getFullPathName(); }
+
+// The framework writes a float file's format chunk in its 16-byte PCM form, which readers take
+// as a header missing the extension size every non-PCM format chunk carries (sox warns), and it
+// leaves out the fact chunk such files should have. Its header keeps a 52-byte JUNK chunk as room
+// for a 64-bit header; the longer format chunk and the fact chunk take 14 bytes of it, so the
+// audio data stays where it is. Any other layout (PCM, or the extensible format of very long
+// files) is already complete and left alone.
+bool completeFloatWavHeader (const juce::File& file)
+{
+    constexpr int headerSize = 104;
+    uint8_t header[headerSize]{};
+
+    {
+        juce::FileInputStream in (file);
+        if (in.failedToOpen() || in.read (header, headerSize) != headerSize)
+            return false;
+    }
+
+    const auto tag = [&header] (int at, const char* name) { return std::memcmp (header + at, name, 4) == 0; };
+    const auto u16 = [&header] (int at) { return static_cast<uint32_t> (header[at] | header[at + 1] << 8); };
+    const auto u32 = [&u16] (int at) { return u16 (at) | u16 (at + 2) << 16; };
+
+    const bool isShortFloatFormat = tag (0, "RIFF") && tag (8, "WAVE") && tag (12, "JUNK") && u32 (16) == 52 &&
+                                    tag (72, "fmt ") && u32 (76) == 16 && u16 (80) == 3 && tag (96, "data");
+    if (!isShortFloatFormat)
+        return true;
+
+    const auto blockAlign = u16 (92);
+    const auto frames = blockAlign == 0 ? 0u : u32 (100) / blockAlign;
+
+    juce::MemoryOutputStream rewritten;
+    rewritten.write ("JUNK", 4);
+    rewritten.writeInt (38);
+    rewritten.writeRepeatedByte (0, 38);
+    rewritten.write ("fmt ", 4);
+    rewritten.writeInt (18);
+    rewritten.write (header + 80, 16);
+    rewritten.writeShort (0); // no extension beyond its size
+    rewritten.write ("fact", 4);
+    rewritten.writeInt (4);
+    rewritten.writeInt (static_cast<int> (frames));
+    jassert (rewritten.getDataSize() == 96 - 12);
+
+    juce::FileOutputStream out (file);
+    return out.openedOk() && out.setPosition (12) && out.write (rewritten.getData(), rewritten.getDataSize()) &&
+           (out.flush(), out.getStatus().wasOk());
+}
 } // namespace
 
 std::unique_ptr<juce::AudioFormatReader> openAudioInput (const juce::File& file, juce::String& error)
@@ -121,7 +170,7 @@ bool AtomicWavWriter::commit (juce::String& error)
     // Deleting the writer finishes the header and closes the stream.
     writer.reset();
 
-    if (!temporary->overwriteTargetFileWithTemporary())
+    if (!completeFloatWavHeader (temporary->getFile()) || !temporary->overwriteTargetFileWithTemporary())
     {
         error = cannotWrite (targetFile);
         return false;
