@@ -12,7 +12,7 @@ profile=${1:-build}
 # Building every format, the Standalone and the renderer, and rendering the demo.
 build_packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache patch
   # the framework (modules, juceaide, CMake package) and the libraries it links
   juce-modules-source libjack-jackd2-dev libflac-dev
   # the demo's spectrum plot and the editor snapshot draw text
