@@ -95,7 +95,7 @@ const HostileCase hostileCases[] = {
      {},
      true},
     {"a bank record whose chunk size is negative",
-     [] (const SavedForms&) { return withBigEndianAt (bankRecord (ownBlock()), bankChunkSizeOffset, 0xffffff00u); },
+     [] (const SavedForms&) { return withBigEndianAt (bankRecord (ownBlock()), bankChunkSizeOffset, 0x80000000u); },
      {},
      true},
     {"a VstW header whose length points two gigabytes on",
@@ -182,7 +182,22 @@ std::string hostileCaseHolds (const HostileCase& hostile)
 TEST (Vst3HostileState, EachIsIgnoredAndThePluginKeepsItsState)
 {
     for (const auto& hostile : hostileCases)
-        EXPECT_EQ (runIsolated ([&hostile] { return hostileCaseHolds (hostile); }), "") << hostile.name;
+    {
+        // An exception would leave the child running the rest of the tests; it fails the case instead.
+        const auto failure = runIsolated (
+            [&hostile]() -> std::string
+            {
+                try
+                {
+                    return hostileCaseHolds (hostile);
+                }
+                catch (const std::exception& e)
+                {
+                    return std::string ("threw ") + e.what();
+                }
+            });
+        EXPECT_EQ (failure, "") << hostile.name;
+    }
 }
 
 // Hosts may hand the state out in pieces; each read must go on where the last one ended.
