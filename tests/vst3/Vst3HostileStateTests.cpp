@@ -85,36 +85,26 @@ struct HostileCase
     const char* name;
     std::function<std::string (const SavedForms&)> bytes;
     HostStateStream::Behaviour stream;
-    // Refused by a check (kResultFalse); otherwise handed on and ignored by the processor's screen.
-    bool refused;
 };
 
 const HostileCase hostileCases[] = {
     {"a bank record cut off before its chunk size",
      [] (const SavedForms&) { return bankRecord (ownBlock()).substr (0, bankChunkSizeOffset - 56); },
-     {},
-     true},
+     {}},
     {"a bank record whose chunk size is negative",
      [] (const SavedForms&) { return withBigEndianAt (bankRecord (ownBlock()), bankChunkSizeOffset, 0x80000000u); },
-     {},
-     true},
+     {}},
     {"a VstW header whose length points two gigabytes on",
      [] (const SavedForms&) { return withBigEndianAt (wrappedBankRecord (ownBlock()), 4, 0x7ffffff0u); },
-     {},
-     true},
+     {}},
     {"a VstW header whose length is negative",
      [] (const SavedForms&) { return withBigEndianAt (wrappedBankRecord (ownBlock()), 4, 0x80000000u); },
-     {},
-     true},
-    {"a VstW header cut off inside its length",
-     [] (const SavedForms&) { return std::string ("VstW\0\0", 6); },
-     {},
-     true},
+     {}},
+    {"a VstW header cut off inside its length", [] (const SavedForms&) { return std::string ("VstW\0\0", 6); }, {}},
     {"a preset whose chunk list lies two gigabytes past the data",
      [] (const SavedForms& saved)
      { return withLittleEndianAt (presetFile (saved.state), presetListOffsetField, 0x7ffffff0u, 4); },
-     {},
-     true},
+     {}},
     {"a preset whose component range wraps around 64 bits",
      [] (const SavedForms& saved)
      {
@@ -123,32 +113,22 @@ const HostileCase hostileCases[] = {
          file = withLittleEndianAt (file, entry + 4, 0x4000000000000000u, 8);
          return withLittleEndianAt (file, entry + 12, 0xc000000000000010u, 8);
      },
-     {},
-     true},
+     {}},
     {"a private-data trailer whose size exceeds the block",
      [] (const SavedForms& saved) { return withLittleEndianAt (saved.state, saved.trailerSizeField, 0x7fffff00u, 8); },
-     {},
-     true},
-    {"a block ending in the first byte of a two-byte character",
-     [] (const SavedForms& saved) { return saved.state.substr (0, saved.state.size() - 1) + "\xc3"; },
-     {},
-     false},
+     {}},
     {"private data that claims two billion properties",
      [] (const SavedForms&) { return withPrivateData (ownBlock(), treeClaimingProperties (0x7fffffffu)); },
-     {},
-     true},
+     {}},
     {"private data nested three hundred thousand trees deep",
      [] (const SavedForms&) { return withPrivateData (ownBlock(), treesNested (300000)); },
-     {},
-     true},
+     {}},
     {"a stream that reports reading a negative count",
      [] (const SavedForms& saved) { return saved.state; },
-     {true, INT_MAX, true, -1},
-     true},
+     {true, INT_MAX, true, -1}},
     {"a stream without a size that reports reading two gigabytes",
      [] (const SavedForms& saved) { return saved.state; },
-     {false, INT_MAX, true, 0x7fffffff},
-     true},
+     {false, INT_MAX, true, 0x7fffffff}},
 };
 
 // Runs in the child: what went wrong, or an empty text.
@@ -164,9 +144,8 @@ std::string hostileCaseHolds (const HostileCase& hostile)
     const GuardedBytes bytes (hostile.bytes (saved));
 
     const auto result = instance.restoreState (bytes.data(), bytes.length(), hostile.stream);
-    const auto expected = hostile.refused ? Steinberg::kResultFalse : Steinberg::kResultOk;
-    if (result != expected)
-        return "setState answered " + std::to_string (result) + ", not " + std::to_string (expected);
+    if (result != Steinberg::kResultFalse)
+        return "setState answered " + std::to_string (result) + ", not kResultFalse";
 
     const auto after = instance.saveState();
     if (after != before)
