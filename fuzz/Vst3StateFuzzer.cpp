@@ -6,7 +6,7 @@
 //
 // Checked beyond the sanitizers: a state that setState refuses leaves the saved state as it was;
 // whatever was restored saves a state that restores to itself; a block of ordinary input then
-// comes out finite.
+// comes out finite and not silent.
 
 #include "Vst3Instance.h"
 
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         fail ("a saved state does not restore to itself");
 
     if (!instance->processBlockIsFinite())
-        fail ("a block of ordinary input came out with a value that is not finite");
+        fail ("a block of ordinary input came out silent or with a value that is not finite");
 
     // Each input starts from the state of a fresh instance.
     if (instance->restoreState (freshState) != Steinberg::kResultOk)

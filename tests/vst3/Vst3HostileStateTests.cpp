@@ -151,7 +151,7 @@ std::string hostileCaseHolds (const HostileCase& hostile)
     if (after != before)
         return "the saved state changed";
     if (!instance.processBlockIsFinite())
-        return "a block came out with a value that is not finite";
+        return "a block came out silent or with a value that is not finite";
     if (instance.restoreState (after) != Steinberg::kResultOk || instance.saveState() != after)
         return "its own state does not restore to itself";
     return {};

@@ -2,6 +2,7 @@
 
 #include "public.sdk/source/common/memorystream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -81,9 +82,15 @@ bool Vst3Instance::processBlockIsFinite()
     if (processor->process (data) != kResultOk)
         return false;
 
+    auto peak = 0.0f;
     for (const auto* channel : outputs)
         for (int i = 0; i < blockSize; ++i)
+        {
             if (!std::isfinite (channel[i]))
                 return false;
-    return true;
+            peak = std::max (peak, std::abs (channel[i]));
+        }
+
+    // A block the plug-in left untouched would pass as finite too.
+    return peak > 0.01f;
 }

@@ -26,7 +26,7 @@ public:
     Steinberg::tresult restoreState (const std::string& state) { return restoreState (state.data(), state.size()); }
 
     // Processes one block of a 60 Hz sine at half of full scale; true when every output sample is
-    // finite.
+    // finite and the block is not silent.
     bool processBlockIsFinite();
 
 private:
