@@ -1,6 +1,7 @@
 // The VST 3 plug-in as a host sees it when it swaps it in for the VST 2 plug-in: its class id is the
-// GUID that the VST 2 plug-in gives for the replacement query, and the VST 2 plug-in's chunk, as a
-// host keeps it in a project, restores the same four values in a VST 3 instance.
+// GUID that the VST 2 plug-in gives for the replacement query, and the VST 2 plug-in's chunk, in each
+// form a host keeps it (a project or a .vstpreset file), restores the same four values in a VST 3
+// instance.
 
 #include "LoadedVst2Plugin.h"
 #include "LoadedVst3Module.h"
