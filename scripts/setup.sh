@@ -13,7 +13,7 @@ profile=${1:-build}
 build_packages=(
   # toolchain (build-essential brings dpkg-dev, whose dpkg-shlibdeps make dist's Debian package uses)
   build-essential cmake ninja-build pkg-config ccache
-  # applies our patches to a build-tree copy of the framework's LV2 wrapper at configure time
+  # applies our patches to build-tree copies of framework files at configure time
   patch
   # the framework (modules, juceaide, CMake package) and the libraries it links
   juce-modules-source libjack-jackd2-dev libflac-dev

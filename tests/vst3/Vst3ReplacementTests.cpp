@@ -1,9 +1,11 @@
 // The VST 3 plug-in as a host sees it when it swaps it in for the VST 2 plug-in: its class id is the
-// GUID that the VST 2 plug-in gives for the replacement query, and the VST 2 plug-in's chunk, as a
-// host keeps it in a project, restores the same four values in a VST 3 instance.
+// GUID that the VST 2 plug-in gives for the replacement query, and the VST 2 plug-in's chunk, in each
+// form a host keeps it (a project or a .vstpreset file), restores the same four values in a VST 3
+// instance.
 
 #include "LoadedVst2Plugin.h"
 #include "LoadedVst3Module.h"
+#include "Vst3StateForms.h"
 #include "processor/TarnovellAudioProcessor.h"
 
 #include "public.sdk/source/common/memorystream.h"
@@ -14,6 +16,8 @@
 
 namespace
 {
+using namespace vst3StateForms;
+
 const std::string vst3Module = TARNOVELL_VST3_MODULE;
 const std::string vst2Plugin = TARNOVELL_VST2_PLUGIN;
 constexpr auto audioComponentCategory = "Audio Module Class";
@@ -24,13 +28,6 @@ Bytes bytesOf (const void* data, size_t size)
 {
     const auto* first = static_cast<const unsigned char*> (data);
     return Bytes (first, first + size);
-}
-
-VstInt32 fourCharacters (const char* text)
-{
-    return static_cast<VstInt32> ((static_cast<juce::uint32> (text[0]) << 24) |
-                                  (static_cast<juce::uint32> (text[1]) << 16) |
-                                  (static_cast<juce::uint32> (text[2]) << 8) | static_cast<juce::uint32> (text[3]));
 }
 
 // The replacement convention's 32 hex digits are those of "VST", the plug-in code and the first nine
@@ -44,42 +41,6 @@ Bytes windowsLayoutToReadingOrder (Bytes guid)
     std::reverse (guid.begin() + 4, guid.begin() + 6);
     std::reverse (guid.begin() + 6, guid.begin() + 8);
     return guid;
-}
-
-void appendBigEndian (std::string& out, juce::uint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char> ((value >> shift) & 0xff);
-}
-
-// The bank file record with an opaque chunk, as hosts store a VST 2 plug-in's chunk: 'CcnK', the
-// size of what follows, 'FBCh', format version 2, the plug-in's id and version, the program count,
-// 128 reserved bytes, then the chunk's size and the chunk. Every number big-endian.
-std::string bankRecord (const std::string& chunk)
-{
-    std::string record;
-    appendBigEndian (record, static_cast<juce::uint32> (fourCharacters ("CcnK")));
-    appendBigEndian (record, static_cast<juce::uint32> (152 + chunk.size()));
-    appendBigEndian (record, static_cast<juce::uint32> (fourCharacters ("FBCh")));
-    appendBigEndian (record, 2);
-    appendBigEndian (record, static_cast<juce::uint32> (fourCharacters ("Trnv")));
-    appendBigEndian (record, 0x10000);
-    appendBigEndian (record, 1);
-    record.append (128, '\0');
-    appendBigEndian (record, static_cast<juce::uint32> (chunk.size()));
-    return record + chunk;
-}
-
-// The same record behind the 'VstW' header (header size 8, version 1, not bypassed) that hosts put
-// in front of it when they hand it to a VST 3 plug-in.
-std::string wrappedBankRecord (const std::string& chunk)
-{
-    std::string header;
-    appendBigEndian (header, static_cast<juce::uint32> (fourCharacters ("VstW")));
-    appendBigEndian (header, 8);
-    appendBigEndian (header, 1);
-    appendBigEndian (header, 0);
-    return header + bankRecord (chunk);
 }
 
 struct ComponentReleaser
@@ -103,7 +64,9 @@ TEST (Vst3Replacement, ClassIdIsTheGuidTheVst2PluginAnswersWith)
     // Windows layout; the framework's handler would answer in reading order here.
     LoadedVst2Plugin vst2 (vst2Plugin);
     unsigned char answer[16]{};
-    ASSERT_EQ (vst2.dispatch (effVendorSpecific, fourCharacters ("stCA"), fourCharacters ("FUID"), answer), 1);
+    ASSERT_EQ (vst2.dispatch (effVendorSpecific, static_cast<VstInt32> (fourCharacters ("stCA")),
+                              static_cast<VstInt32> (fourCharacters ("FUID")), answer),
+               1);
     EXPECT_EQ (windowsLayoutToReadingOrder (bytesOf (answer, sizeof (answer))), classId);
     EXPECT_NE (bytesOf (answer, sizeof (answer)), classId);
 }
@@ -127,7 +90,8 @@ TEST (Vst3Replacement, Vst2ChunkRestoresTheFourValues)
         std::string stored;
     };
     const Case cases[] = {{"behind the VstW header", wrappedBankRecord (chunk)},
-                          {"bank record alone", bankRecord (chunk)}};
+                          {"bank record alone", bankRecord (chunk)},
+                          {"inside a .vstpreset file", presetFile (wrappedBankRecord (chunk))}};
 
     for (const auto& c : cases)
     {
