@@ -1,25 +1,36 @@
-# Fixes to the installed framework, kept as patches in cmake/patches. Each applies at configure time
+# Fixes to the installed framework, kept as patches in the repository (cmake/patches for the core
+# module, source/formats/<format> for a format's wrapper). Each applies at configure time
 # to a copy of the installed file in the build folder, which the build compiles in place of the
 # installed one; the installed framework is never changed. Configuring fails when a patch no longer
 # applies exactly (a different framework version), rather than building without it.
 
-# Writes `original` with `patch_file` applied to `output`, touching `output` only when its content
-# changes, so that configuring again rebuilds nothing.
-function(tarnovell_patched_copy original patch_file output)
+# Writes `output`: the installed framework file `original` with its line ends made plain newlines
+# (the framework ships CRLF; our patches are ordinary text) and each patch after it applied in the
+# order given. `output` is touched only when its content changes, so that configuring again
+# rebuilds nothing; nothing half-patched is left behind when a patch fails.
+function(tarnovell_patched_copy original output)
   find_program(TARNOVELL_PATCH patch REQUIRED)
   set(candidate "${output}.candidate")
-  execute_process(
-    COMMAND "${TARNOVELL_PATCH}" --batch --silent --fuzz=0 --reject-file=- --output=${candidate} "${original}" "${patch_file}"
-    RESULT_VARIABLE result
-    OUTPUT_VARIABLE messages
-    ERROR_VARIABLE messages)
-  if(NOT result EQUAL 0)
-    file(REMOVE "${candidate}")
-    message(FATAL_ERROR "The framework patch ${patch_file} does not apply to ${original}:\n${messages}")
-  endif()
+  file(READ "${original}" text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  file(WRITE "${candidate}" "${text}")
+
+  foreach(patch_file IN LISTS ARGN)
+    execute_process(
+      COMMAND "${TARNOVELL_PATCH}" --batch --silent --fuzz=0 --no-backup-if-mismatch --reject-file=-
+        "${candidate}" "${patch_file}"
+      RESULT_VARIABLE result
+      OUTPUT_VARIABLE messages
+      ERROR_VARIABLE messages)
+    if(NOT result EQUAL 0)
+      file(REMOVE "${candidate}")
+      message(FATAL_ERROR "The framework patch ${patch_file} does not apply to ${original}:\n${messages}")
+    endif()
+  endforeach()
+
   file(COPY_FILE "${candidate}" "${output}" ONLY_IF_DIFFERENT)
   file(REMOVE "${candidate}")
-  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" "${patch_file}")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" ${ARGN})
 endfunction()
 
 # The framework's curl backend of web streams (Linux) with one addition: the certificate authorities
@@ -33,9 +44,8 @@ function(tarnovell_patch_framework_network target)
   set(copy "${PROJECT_BINARY_DIR}/patched-framework/juce_core")
   file(MAKE_DIRECTORY "${copy}/native")
 
-  tarnovell_patched_copy("${module}/native/juce_curl_Network.cpp"
-    "${PROJECT_SOURCE_DIR}/cmake/patches/juce-curl-certificate-authorities.patch"
-    "${copy}/native/juce_curl_Network.cpp")
+  tarnovell_patched_copy("${module}/native/juce_curl_Network.cpp" "${copy}/native/juce_curl_Network.cpp"
+    "${PROJECT_SOURCE_DIR}/cmake/patches/juce-curl-certificate-authorities.patch")
   file(COPY_FILE "${module}/juce_core.cpp" "${copy}/juce_core.cpp" ONLY_IF_DIFFERENT)
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${module}/juce_core.cpp")
 
