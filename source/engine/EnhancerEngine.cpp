@@ -94,6 +94,12 @@ void EnhancerEngine::reset()
     amounts.bottom = notYetComputed();
 }
 
+void EnhancerEngine::reset (double sampleRate)
+{
+    reset();
+    rmsWindow.prepare (sampleRate);
+}
+
 void EnhancerEngine::prepareForSampleRate (double sampleRate) noexcept
 {
     rate.sampleRate = sampleRate;

@@ -11,7 +11,8 @@
 // below 150 Hz while the rest is ducked slightly.
 //
 // processSample never allocates, locks or blocks: everything lives in fixed arrays inside the object, apart
-// from the RMS window, which is allocated at construction.
+// from the RMS window, which is allocated at construction (room for every rate up to 384 kHz) or by
+// reset (double) (room for that rate's window only).
 class EnhancerEngine
 {
 public:
@@ -19,6 +20,11 @@ public:
 
     // Clears envelopes, coefficients and histories and empties the RMS window.
     void reset();
+
+    // As reset(), and gives the RMS window room for `sampleRate` only, built empty for it, so that
+    // processing at that rate touches no memory this did not. A higher rate met later without such a
+    // reset keeps that room, and a window shorter than 0.4 s. Allocates: not for the audio thread.
+    void reset (double sampleRate);
 
     // Processes one sample pair; outLeft and outRight may point at the samples just read. outRight is not
     // written when monoOutput is true. Returns the last output written.
@@ -29,6 +35,7 @@ public:
     // Read-only views of the carried state, for tests.
     double envelope (int slot) const noexcept { return envelopes.envelope (slot); }
     int rmsWindowLength() const noexcept { return rmsWindow.length(); }
+    int rmsWindowRoom() const noexcept { return rmsWindow.room(); }
 
 private:
     void prepareForSampleRate (double sampleRate) noexcept;

@@ -4,7 +4,28 @@
 
 namespace enhancer
 {
-RmsWindow::RmsWindow() : buffer (std::make_unique<double[]> (static_cast<std::size_t> (capacity))) {}
+RmsWindow::RmsWindow() { allocate (capacity); }
+
+void RmsWindow::allocate (int entries)
+{
+    // Left uninitialised: the pages of entries no window reaches are never made resident.
+    buffer.reset (new double[static_cast<std::size_t> (entries)]);
+    roomLength = entries;
+}
+
+void RmsWindow::prepare (double sampleRate)
+{
+    const int wanted = lengthForSampleRate (sampleRate);
+
+    if (wanted != roomLength)
+    {
+        // Frees the old room first, so that a change of rate never holds both.
+        buffer.reset();
+        allocate (wanted);
+    }
+
+    rebuild (sampleRate);
+}
 
 void RmsWindow::clear() noexcept
 {
@@ -28,7 +49,7 @@ int RmsWindow::lengthForSampleRate (double sampleRate) noexcept
 
 void RmsWindow::rebuild (double sampleRate) noexcept
 {
-    windowLength = lengthForSampleRate (sampleRate);
+    windowLength = std::min (lengthForSampleRate (sampleRate), roomLength);
     std::fill_n (buffer.get(), windowLength, 0.0);
     runningSum = 0.0;
     position = 0;

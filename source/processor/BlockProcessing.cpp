@@ -31,9 +31,11 @@ double amountOf (const juce::AudioParameterFloat& amount) noexcept
 }
 } // namespace
 
-void TarnovellAudioProcessor::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
+void TarnovellAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    engine->reset();
+    // Holds the RMS window for this rate only. A higher rate that reaches processBlock without a new
+    // prepareToPlay cannot allocate there: it keeps this room, so its window spans less than 0.4 s.
+    engine->reset (sampleRate);
     doubleWorkBuffer.setSize (juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels()),
                               juce::jmax (1, maximumExpectedSamplesPerBlock));
     suspendProcessing (false);

@@ -261,3 +261,34 @@ TEST (EngineReset, StartsOverLikeANewEngine)
     EXPECT_EQ (a.left, b.left);
     EXPECT_EQ (a.right, b.right);
 }
+
+// An engine reset for one rate holds that rate's window only, yet gives every bit the engine with room
+// for all rates gives, at that rate and at lower ones met without a new reset. A higher rate met that way
+// keeps the room: its window is shorter than 0.4 s there, and only there does the output differ.
+TEST (EngineSampleRate, AResetForARateHoldsOnlyItsWindowAndChangesNoOutputBit)
+{
+    const double rates[] = {44100.0, 48000.0, 96000.0, 192000.0};
+
+    for (const double prepared : rates)
+    {
+        EnhancerEngine sized, roomy;
+        sized.reset (prepared);
+        EXPECT_EQ (sized.rmsWindowRoom(), static_cast<int> (0.4 * prepared));
+        EXPECT_EQ (roomy.rmsWindowRoom(), 153600);
+
+        for (const double rate : {prepared, 44100.0, prepared})
+        {
+            const auto input = testSignals::programme (static_cast<int> (rate / 2), rate);
+            const auto a = run (sized, input, rate), b = run (roomy, input, rate);
+            ASSERT_EQ (a.left, b.left) << prepared << " then " << rate;
+            ASSERT_EQ (a.right, b.right) << prepared << " then " << rate;
+        }
+
+        if (prepared < 192000.0)
+        {
+            const auto input = testSignals::programme (96000, 192000.0);
+            EXPECT_NE (run (sized, input, 192000.0).left, run (roomy, input, 192000.0).left) << prepared;
+            EXPECT_EQ (sized.rmsWindowLength(), static_cast<int> (0.4 * prepared));
+        }
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -142,6 +143,38 @@ TEST (RmsWindow, HasFourTenthsOfASecondOfEntriesUpToTheLargestPreparedRate)
         const double rms = window.updateRmsWindow (0.5, c.sampleRate);
         EXPECT_EQ (window.length(), c.length) << c.sampleRate;
         EXPECT_DOUBLE_EQ (rms, 0.5 / std::sqrt (static_cast<double> (c.length))) << c.sampleRate;
+    }
+}
+
+// Prepared for one rate, the window has room for that rate's length only: lower rates fit, a higher one
+// (met on the audio thread, where nothing may allocate) keeps the room's length.
+TEST (RmsWindow, PreparedForARateHasRoomForItsWindowOnly)
+{
+    struct Case
+    {
+        double prepared, sampleRate;
+        int length;
+    } cases[] = {
+        {48000.0, 48000.0, 19200},  {48000.0, 44100.0, 17640},    {48000.0, 96000.0, 19200},
+        {192000.0, 48000.0, 19200}, {768000.0, 768000.0, 153600}, {0.0, 48000.0, 1},
+    };
+
+    for (const auto& c : cases)
+    {
+        RmsWindow window;
+        window.prepare (c.prepared);
+        EXPECT_EQ (window.room(), RmsWindow::lengthForSampleRate (c.prepared)) << c.prepared;
+
+        // Built empty at once for the prepared rate, as the first update at it would build it.
+        EXPECT_EQ (window.length(), RmsWindow::lengthForSampleRate (c.prepared)) << c.prepared;
+
+        for (int i = 0; i < 3; ++i)
+            window.updateRmsWindow (0.5, c.sampleRate);
+
+        EXPECT_EQ (window.length(), c.length) << c.prepared << " then " << c.sampleRate;
+        EXPECT_DOUBLE_EQ (window.updateRmsWindow (0.5, c.sampleRate),
+                          0.5 * std::sqrt (std::min (4.0, static_cast<double> (c.length)) / c.length))
+            << c.prepared << " then " << c.sampleRate;
     }
 }
 

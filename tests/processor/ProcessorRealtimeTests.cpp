@@ -17,6 +17,8 @@
 #include <dlfcn.h>
 #include <pthread.h>
 #include <semaphore.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cerrno>
@@ -39,6 +41,15 @@
 #if TARNOVELL_SANITIZER_OWNS_MALLOC
 #include <sanitizer/allocator_interface.h>
 #endif
+
+// A first touch of a page of memory, even of memory already allocated, stops the thread in the kernel;
+// the calling thread's count of minor page faults says how often that happened.
+static long minorPageFaultsOfThisThread()
+{
+    rusage usage{};
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
 
 namespace
 {
@@ -361,4 +372,102 @@ TEST (ProcessorRealtime, ProcessingAllocatesNothingAndTakesNoLock)
 #endif
         }
     }
+}
+
+// Once prepared at a rate, processing at it (blocks of any size up to the announced maximum, either
+// precision, automation) touches within its first second every page it will ever touch: over the next
+// ten seconds the audio thread takes no page fault.
+TEST (ProcessorRealtime, NoPageFaultOnceTheFirstSecondAtAPreparedRateHasRun)
+{
+#if TARNOVELL_SANITIZER_OWNS_MALLOC
+    GTEST_SKIP() << "the sanitizer's run-time maps its own bookkeeping pages while the code runs";
+#else
+    constexpr int maximumBlock = 2048;
+
+    // The count sees a fresh page touched on this thread.
+    const auto pageSize = static_cast<size_t> (sysconf (_SC_PAGESIZE));
+    auto* fresh =
+        static_cast<char*> (mmap (nullptr, 4 * pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE (fresh, MAP_FAILED);
+    long faultsForFreshPages = 0;
+    std::thread (
+        [&]
+        {
+            const auto before = minorPageFaultsOfThisThread();
+            for (size_t page = 0; page < 4; ++page)
+                reinterpret_cast<volatile char*> (fresh)[page * pageSize] = 1;
+            faultsForFreshPages = minorPageFaultsOfThisThread() - before;
+        })
+        .join();
+    munmap (fresh, 4 * pageSize);
+    EXPECT_GE (faultsForFreshPages, 4);
+
+    for (const auto rate : {48000.0, 44100.0, 192000.0})
+    {
+        ProcessorHarness harness (2, 44100.0, maximumBlock);
+        auto& processor = harness.processor;
+        processor.setRateAndBufferSizeDetails (rate, maximumBlock);
+        processor.prepareToPlay (rate, maximumBlock);
+
+        const auto oneSecond = static_cast<int> (rate);
+        const auto signal = testSignal (2, oneSecond, rate);
+        juce::AudioBuffer<double> doubles (2, maximumBlock);
+        juce::AudioBuffer<float> floats (2, maximumBlock);
+        juce::MidiBuffer midi;
+
+        // The largest block comes first, so the first second has had every size.
+        std::mt19937 random (77);
+        std::vector<int> sizes{maximumBlock};
+        while (sizes.size() < 4096)
+            sizes.push_back (std::uniform_int_distribution<int> (1, maximumBlock) (random));
+
+        long faultsAfterTheFirstSecond = -1;
+        long processed = 0;
+
+        std::thread (
+            [&]
+            {
+                long faultsAtOneSecond = 0;
+                size_t block = 0;
+
+                for (long position = 0; processed < 11L * oneSecond; ++block)
+                {
+                    if (processed >= oneSecond && faultsAtOneSecond == 0)
+                        faultsAtOneSecond = minorPageFaultsOfThisThread();
+
+                    const auto size = sizes[block % sizes.size()];
+                    const auto useDoubles = block % 2 == 1;
+
+                    for (int c = 0; c < 2; ++c)
+                        for (int i = 0; i < size; ++i)
+                        {
+                            const auto x =
+                                signal[static_cast<size_t> (c)][static_cast<size_t> ((position + i) % oneSecond)];
+                            doubles.setSample (c, i, x);
+                            floats.setSample (c, i, static_cast<float> (x));
+                        }
+
+                    juce::AudioBuffer<double> doubleBlock (doubles.getArrayOfWritePointers(), 2, size);
+                    juce::AudioBuffer<float> floatBlock (floats.getArrayOfWritePointers(), 2, size);
+
+                    if (useDoubles)
+                        processor.processBlock (doubleBlock, midi);
+                    else
+                        processor.processBlock (floatBlock, midi);
+
+                    for (auto* parameter : processor.getParameters())
+                        parameter->setValue (static_cast<float> (block % 10) / 10.0f);
+
+                    position = (position + size) % oneSecond;
+                    processed += size;
+                }
+
+                faultsAfterTheFirstSecond = minorPageFaultsOfThisThread() - faultsAtOneSecond;
+            })
+            .join();
+
+        EXPECT_GE (processed, 11L * oneSecond);
+        EXPECT_EQ (faultsAfterTheFirstSecond, 0) << "at " << rate << " Hz";
+    }
+#endif
 }
