@@ -168,23 +168,43 @@ void TarnovellAudioProcessorEditor::paintReadout (juce::Graphics& g, const juce:
     g.setFont (g.getCurrentFont().withHeight (readoutFontHeight));
     g.setColour (readoutColour);
 
-    // Truncated, not rounded: the fader's 0.29 reads 28. "100 %" is a little wider than the box;
-    // plain text drawing would drop the glyphs that do not fit and show "100", so the line is
-    // squeezed horizontally into the box instead.
-    const auto percent = static_cast<int> (fader.getValue() * 100.0);
-    g.drawFittedText (juce::String (percent) + " %", box.toNearestInt(), juce::Justification::centredRight, 1,
-                      readoutMinimumHorizontalScale);
+    // "100 %" is a little wider than the box; plain text drawing would drop the glyphs that do not
+    // fit and show "100", so the line is squeezed horizontally into the box instead.
+    g.drawFittedText (juce::String (readoutPercent (fader)) + " %", box.toNearestInt(),
+                      juce::Justification::centredRight, 1, readoutMinimumHorizontalScale);
 }
 
+// Each tick repaints only what changed: the faders and switches repaint themselves when their value
+// changes, the badge when it shows or hides, and a readout's area when its number changes. An idle
+// window therefore paints nothing.
 void TarnovellAudioProcessorEditor::timerCallback()
 {
     refreshControlsFromParameters();
+    repaintReadoutIfChanged (*bottomSlider, bottomReadoutBox, shownBottomPercent);
+    repaintReadoutIfChanged (*warmSlider, warmReadoutBox, shownWarmPercent);
 
     if (isShowing())
-    {
         notificationButton.setVisible (newVersionAvailable.load());
-        repaint();
-    }
+}
+
+void TarnovellAudioProcessorEditor::repaintReadoutIfChanged (const juce::Slider& fader, juce::Rectangle<float> box,
+                                                             int& shownPercent)
+{
+    const auto percent = readoutPercent (fader);
+
+    if (percent == shownPercent)
+        return;
+
+    shownPercent = percent;
+
+    // The text is twice as tall as its box and may spill past it on every side.
+    repaint (box.expanded (readoutFontHeight).getSmallestIntegerContainer());
+}
+
+// Truncated, not rounded: the fader's 0.29 reads 28.
+int TarnovellAudioProcessorEditor::readoutPercent (const juce::Slider& fader)
+{
+    return static_cast<int> (fader.getValue() * 100.0);
 }
 
 void TarnovellAudioProcessorEditor::refreshControlsFromParameters()

@@ -12,7 +12,7 @@ class TarnovellAudioProcessor;
 
 // The plug-in window: one piece of artwork with two faders, two enable switches, a click area over
 // the nameplate and the update badge. A 50 ms timer keeps the controls in step with the parameters,
-// whoever changed them.
+// whoever changed them, repainting only what changed.
 class TarnovellAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::Slider::Listener,
                                       public juce::Timer,
@@ -47,6 +47,8 @@ private:
                     juce::LookAndFeel& controlLookAndFeel);
     void writeSwitchToParameter (juce::Button&);
     void paintReadout (juce::Graphics&, const juce::Slider&, juce::Rectangle<float> box) const;
+    void repaintReadoutIfChanged (const juce::Slider&, juce::Rectangle<float> box, int& shownPercent);
+    static int readoutPercent (const juce::Slider&);
 
     // A click on the nameplate or the badge: the update prompt while a newer version is known,
     // else the about window, in the display language of the moment.
@@ -77,6 +79,10 @@ private:
     // when the editor is gone; only the worker writes the flag.
     const std::shared_ptr<VersionCheckResult> versionCheckResult = std::make_shared<VersionCheckResult>();
     std::atomic<bool>& newVersionAvailable = versionCheckResult->newVersionAvailable;
+
+    // The numbers the readouts were last asked to show; -1 before the first tick.
+    int shownBottomPercent = -1;
+    int shownWarmPercent = -1;
 
     std::unique_ptr<juce::AlertWindow> updatePrompt;
     std::unique_ptr<juce::AlertWindow> aboutWindow;

@@ -2,10 +2,12 @@
 // parameters without writing anything back.
 
 #include "EditorTestSupport.h"
+#include "editor/EditorLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace EditorTestSupport;
 using Kind = ParameterEvent::Kind;
@@ -253,5 +255,110 @@ TEST_F (FollowingTheHost, ASwitchedOffEffectKeepsItsFaderWorking)
     mouse.dragTo (onTheTrack.translated (0.0f, -60.0f));
     mouse.release();
     EXPECT_NEAR (processor.bottomParam->get(), 0.2f, 1.0e-6f);
+}
+
+// A desktop window that shows nothing and records the areas the editor asks it to repaint.
+class RecordingPeer : public juce::ComponentPeer
+{
+public:
+    using ComponentPeer::ComponentPeer;
+
+    juce::RectangleList<int> repainted;
+
+    void repaint (const juce::Rectangle<int>& area) override { repainted.add (area); }
+    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
+    juce::Rectangle<int> getBounds() const override { return bounds; }
+    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
+    bool isMinimised() const override { return false; }
+
+    void* getNativeHandle() const override { return nullptr; }
+    void setVisible (bool) override {}
+    void setTitle (const juce::String&) override {}
+    void setMinimised (bool) override {}
+    void setFullScreen (bool) override {}
+    bool isFullScreen() const override { return false; }
+    void setIcon (const juce::Image&) override {}
+    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    bool setAlwaysOnTop (bool) override { return false; }
+    void toFront (bool) override {}
+    void toBehind (ComponentPeer*) override {}
+    bool isFocused() const override { return false; }
+    void grabFocus() override {}
+    void performAnyPendingRepaintsNow() override {}
+    void setAlpha (float) override {}
+    juce::StringArray getAvailableRenderingEngines() override { return {}; }
+    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+
+private:
+    juce::Rectangle<int> bounds;
+};
+
+struct RecordingWindow : public juce::Component
+{
+    RecordingPeer* peer = nullptr;
+
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override
+    {
+        return peer = new RecordingPeer (*this, styleFlags);
+    }
+};
+
+using Repainting = EditorFixture;
+
+// The timer keeps the promise to follow the parameters by repainting what changed, and only that: an
+// idle window paints nothing.
+TEST_F (Repainting, EachTickAsksForTheChangedControlsAndReadoutsOnly)
+{
+    RecordingWindow window;
+    window.setBounds (editor.getBounds());
+    window.addAndMakeVisible (editor);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    ASSERT_NE (window.peer, nullptr);
+    ASSERT_TRUE (editor.isShowing());
+
+    tick();
+    window.peer->repainted.clear();
+
+    for (int idle = 0; idle < 5; ++idle)
+        tick();
+
+    EXPECT_TRUE (window.peer->repainted.isEmpty()) << window.peer->repainted.getBounds().toString();
+
+    const juce::Rectangle<int> bottomReadout{85, 470, 90, 50}, warmReadout{266, 470, 90, 50};
+
+    struct Case
+    {
+        juce::AudioProcessorParameter* parameter;
+        float value;
+        std::vector<juce::Rectangle<int>> expected;
+    } cases[] = {
+        {processor.bottomParam, 0.5f, {EditorLayout::bottomFader, bottomReadout}},
+        {processor.warmParam, 0.291f, {EditorLayout::warmFader, warmReadout}},
+        {processor.warmParam, 0.299f, {EditorLayout::warmFader}}, // the readout still shows 29 %
+        {processor.enableWarmParam, 1.0f, {EditorLayout::warmSwitch}},
+        {processor.enableBottomParam, 0.0f, {EditorLayout::bottomSwitch}},
+    };
+
+    for (const auto& c : cases)
+    {
+        automate (*c.parameter, c.value);
+        tick();
+        auto unexpected = window.peer->repainted;
+        for (const auto& area : c.expected)
+            unexpected.subtract (area);
+
+        for (const auto& area : c.expected)
+            EXPECT_TRUE (window.peer->repainted.containsRectangle (area))
+                << c.parameter->getName (20) << ": " << area.toString() << " not repainted";
+
+        EXPECT_TRUE (unexpected.isEmpty()) << c.parameter->getName (20) << ": " << unexpected.getBounds().toString();
+        window.peer->repainted.clear();
+    }
+
+    window.removeFromDesktop();
 }
 } // namespace

@@ -3,6 +3,8 @@
 # a screenshot checked against the editor painted without a window, then one real mouse click on
 # the Warm switch and the knob picture turning to on. Any other program that shows the editor in a
 # window titled "Tarnovell" (a plug-in host) can stand in for the Standalone, with its arguments.
+# A host that automates parameters on lines read from its input ("set NAME VALUE", as our CLAP host
+# does) is named with AUTOMATING_HOST=1: the faders and readouts must then follow its automation.
 #   real_window_test.sh STANDALONE REFERENCE_SNAPSHOT_TOOL FIND_PICTURE_TOOL [ARGUMENT...]
 set -euo pipefail
 
@@ -20,6 +22,7 @@ work=$(mktemp -d)
 app_pid=""
 
 cleanup() {
+  exec 3>&- 2>/dev/null || true
   stop_process "$app_pid"
   stop_own_xvfb
   rm -rf "$work"
@@ -33,8 +36,11 @@ isolate_program_environment
 "$reference_tool" "$work/warm-off.png" 0 0 1 0
 "$reference_tool" "$work/warm-on.png" 0 0 1 1
 
-"$standalone" "$@" >"$work/app.log" 2>&1 &
+# The automation goes in through a pipe held open for the whole run.
+mkfifo "$work/automation"
+"$standalone" "$@" <"$work/automation" >"$work/app.log" 2>&1 &
 app_pid=$!
+exec 3>"$work/automation"
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tarnovell$' | head -n 1) \
   || fail "no Tarnovell window appeared"
@@ -93,4 +99,26 @@ check_landmarks "$position" "$work/warm-on.png"
 
 [ "$(differing_pixels "$position" "$work/warm-off.png" 268 59 83 83)" != 0 ] \
   || fail "the Warm knob looks the same before and after the click"
+
+if [ "${AUTOMATING_HOST:-0}" = 1 ]; then
+  # Automation from the host, nothing touched on screen: fader caps and readouts must follow.
+  "$reference_tool" "$work/bottom-automated.png" 0.5 0 1 1
+  "$reference_tool" "$work/both-automated.png" 0.5 0.29 1 1
+
+  echo "set Bottom 0.5" >&3
+  echo "host automates Bottom to 0.5"
+  position=$(wait_for_picture "$work/bottom-automated.png") || fail "the Bottom fader or readout did not follow"
+  check_landmarks "$position" "$work/bottom-automated.png"
+
+  echo "set Warm 0.29" >&3
+  echo "host automates Warm to 0.29: readout 28 %"
+  position=$(wait_for_picture "$work/both-automated.png") || fail "the Warm fader or readout did not follow"
+  check_landmarks "$position" "$work/both-automated.png"
+
+  for area in "89 147 79 318" "90 482 130 28" "270 147 79 318" "220 482 130 28"; do
+    # shellcheck disable=SC2086
+    [ "$(differing_pixels "$position" "$work/warm-on.png" $area)" != 0 ] \
+      || fail "the area $area looks the same before and after the automation"
+  done
+fi
 echo "PASS"
