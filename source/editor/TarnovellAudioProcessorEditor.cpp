@@ -183,8 +183,9 @@ void TarnovellAudioProcessorEditor::timerCallback()
     repaintReadoutIfChanged (*bottomSlider, bottomReadoutBox, shownBottomPercent);
     repaintReadoutIfChanged (*warmSlider, warmReadoutBox, shownWarmPercent);
 
-    if (isShowing())
-        notificationButton.setVisible (newVersionAvailable.load());
+    // The same state again does nothing. Not guarded by isShowing(), which on X11 asks the server
+    // whether the window is minimised: a round trip every tick.
+    notificationButton.setVisible (newVersionAvailable.load());
 }
 
 void TarnovellAudioProcessorEditor::repaintReadoutIfChanged (const juce::Slider& fader, juce::Rectangle<float> box,
