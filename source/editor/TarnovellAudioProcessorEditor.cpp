@@ -183,9 +183,12 @@ void TarnovellAudioProcessorEditor::timerCallback()
     repaintReadoutIfChanged (*bottomSlider, bottomReadoutBox, shownBottomPercent);
     repaintReadoutIfChanged (*warmSlider, warmReadoutBox, shownWarmPercent);
 
-    // The same state again does nothing. Not guarded by isShowing(), which on X11 asks the server
-    // whether the window is minimised: a round trip every tick.
-    notificationButton.setVisible (newVersionAvailable.load());
+    // The badge changes only while the editor shows. isShowing() asks the window server whether the
+    // window is minimised, a round trip, so it is asked only when the badge would change.
+    const bool badgeWanted = newVersionAvailable.load();
+
+    if (badgeWanted != notificationButton.isVisible() && isShowing())
+        notificationButton.setVisible (badgeWanted);
 }
 
 void TarnovellAudioProcessorEditor::repaintReadoutIfChanged (const juce::Slider& fader, juce::Rectangle<float> box,
