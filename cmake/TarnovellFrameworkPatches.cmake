@@ -33,24 +33,37 @@ function(tarnovell_patched_copy original output)
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" ${ARGN})
 endfunction()
 
+# Compiles `module`'s single source file in `target` from a copy, unchanged, whose own folder holds
+# `file` (a path inside the module) with the patches after it applied: the copy's includes find that
+# first and everything else where they always did.
+function(tarnovell_patch_framework_module target module file)
+  get_target_property(modules juce::${module} INTERFACE_JUCE_MODULE_PATH)
+  set(original "${modules}/${module}")
+  set(copy "${PROJECT_BINARY_DIR}/patched-framework/${module}")
+  get_filename_component(folder "${copy}/${file}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+
+  tarnovell_patched_copy("${original}/${file}" "${copy}/${file}" ${ARGN})
+  file(COPY_FILE "${original}/${module}.cpp" "${copy}/${module}.cpp" ONLY_IF_DIFFERENT)
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}/${module}.cpp")
+
+  set_source_files_properties("${original}/${module}.cpp" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY TRUE)
+  target_sources(${target} PRIVATE "${copy}/${module}.cpp")
+  set_source_files_properties("${copy}/${module}.cpp" TARGET_DIRECTORY ${target} PROPERTIES
+    INCLUDE_DIRECTORIES "${original}")
+endfunction()
+
 # The framework's curl backend of web streams (Linux) with one addition: the certificate authorities
 # that a thread's requests trust can be set in place of the system's (the version check's tests trust
-# a certificate authority of their own that way). The backend is included by the core module's
-# single source file, so `target` compiles a copy of that file, unchanged, whose own folder holds
-# the patched backend: its include finds that first and everything else where it always did.
+# a certificate authority of their own that way).
 function(tarnovell_patch_framework_network target)
-  get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
-  set(module "${modules}/juce_core")
-  set(copy "${PROJECT_BINARY_DIR}/patched-framework/juce_core")
-  file(MAKE_DIRECTORY "${copy}/native")
-
-  tarnovell_patched_copy("${module}/native/juce_curl_Network.cpp" "${copy}/native/juce_curl_Network.cpp"
+  tarnovell_patch_framework_module(${target} juce_core native/juce_curl_Network.cpp
     "${PROJECT_SOURCE_DIR}/cmake/patches/juce-curl-certificate-authorities.patch")
-  file(COPY_FILE "${module}/juce_core.cpp" "${copy}/juce_core.cpp" ONLY_IF_DIFFERENT)
-  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${module}/juce_core.cpp")
+endfunction()
 
-  set_source_files_properties("${module}/juce_core.cpp" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY TRUE)
-  target_sources(${target} PRIVATE "${copy}/juce_core.cpp")
-  set_source_files_properties("${copy}/juce_core.cpp" TARGET_DIRECTORY ${target} PROPERTIES
-    INCLUDE_DIRECTORIES "${module}")
+# The framework's X11 windows stop their vertical-blank timer (60 to 100 wake-ups a second) while
+# they have nothing to paint, and start it again at the next repaint: an idle editor costs nothing.
+function(tarnovell_patch_framework_windowing target)
+  tarnovell_patch_framework_module(${target} juce_gui_basics native/juce_linux_Windowing.cpp
+    "${PROJECT_SOURCE_DIR}/cmake/patches/juce-linux-idle-vblank.patch")
 endfunction()

@@ -105,8 +105,11 @@ if [ "${AUTOMATING_HOST:-0}" = 1 ]; then
   "$reference_tool" "$work/bottom-automated.png" 0.5 0 1 1
   "$reference_tool" "$work/both-automated.png" 0.5 0.29 1 1
 
+  # Idle first: the window stops its vertical-blank timer about 3 s after its last paint, and the
+  # next repaint has to start it again.
+  sleep 4
   echo "set Bottom 0.5" >&3
-  echo "host automates Bottom to 0.5"
+  echo "host automates Bottom to 0.5 after 4 s of idle"
   position=$(wait_for_picture "$work/bottom-automated.png") || fail "the Bottom fader or readout did not follow"
   check_landmarks "$position" "$work/bottom-automated.png"
 
