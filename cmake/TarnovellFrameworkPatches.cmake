@@ -1,5 +1,5 @@
-# Fixes to the installed framework, kept as patches in the repository (cmake/patches for the core
-# module, source/formats/<format> for a format's wrapper). Each applies at configure time
+# Fixes to the installed framework, kept as patches in the repository (cmake/patches for the
+# framework's modules, source/formats/<format> for a format's wrapper). Each applies at configure time
 # to a copy of the installed file in the build folder, which the build compiles in place of the
 # installed one; the installed framework is never changed. Configuring fails when a patch no longer
 # applies exactly (a different framework version), rather than building without it.
