@@ -13,6 +13,8 @@ profile=${1:-build}
 build_packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config ccache
+  # applies our fixes of the framework's files to build-tree copies at configure time (patches/)
+  patch
   # the framework (modules, juceaide, CMake package) and the libraries it links
   juce-modules-source libjack-jackd2-dev libflac-dev
   # the demo's spectrum plot and the editor snapshot draw text
