@@ -120,9 +120,8 @@ TEST (ClapHostileStream, NothingIsAppliedAndThePluginCarriesOn)
         {"every read reports one byte more than its room", std::string (8192, 'x'),
          [] (size_t, uint64_t room) { return static_cast<int64_t> (room + 1); }, false},
         {"the stream never ends", {}, honest, true},
-        {"a read error after the whole block",
-         valid, [] (size_t copied, uint64_t) { return copied == 0 ? int64_t{-1} : static_cast<int64_t> (copied); },
-         false},
+        {"a read error after the whole block", valid,
+         [] (size_t copied, uint64_t) { return copied == 0 ? int64_t{-1} : static_cast<int64_t> (copied); }, false},
         {"the stream ends in the middle of a block", valid.substr (0, valid.size() / 2), honest, false},
     };
 
