@@ -20,18 +20,6 @@
 namespace
 {
 constexpr auto stateChunk = fourCharCode ("juce");
-// Made on first use: the processor needs the framework, which the test program's main sets up.
-const std::string& ownBlock()
-{
-    static const auto block = processorStateBlock ({0.0f, 1.0f, 0.25f, 0.75f});
-    return block;
-}
-
-const std::string& otherBlock()
-{
-    static const auto block = processorStateBlock ({1.0f, 1.0f, 0.5f, 0.5f});
-    return block;
-}
 
 // The chunk as a host lays it out: the header with the given size field, then the data.
 std::string chunkWithSizeField (const std::string& data, int32_t sizeField)
@@ -47,7 +35,7 @@ std::string chunkWithSizeField (const std::string& data, int32_t sizeField)
 std::string setHostileChunk (const std::string& chunk, const std::string& expected)
 {
     const auto instance = aaxInstance (2);
-    if (instance->setChunk (stateChunk, ownBlock()) != AAX_SUCCESS)
+    if (instance->setChunk (stateChunk, ownStateBlock()) != AAX_SUCCESS)
         return "the plug-in refused its own chunk";
 
     const GuardedBytes guarded (chunk);
@@ -75,7 +63,7 @@ std::string setHostileChunk (const std::string& chunk, const std::string& expect
 
 TEST (AaxHostileChunk, ASizeFieldThatDisagreesWithTheDataReadsNothingPastIt)
 {
-    const auto size = static_cast<int32_t> (otherBlock().size());
+    const auto size = static_cast<int32_t> (otherStateBlock().size());
     const struct
     {
         const char* what;
@@ -83,11 +71,11 @@ TEST (AaxHostileChunk, ASizeFieldThatDisagreesWithTheDataReadsNothingPastIt)
         const std::string& expected;
     } cases[] = {
         // The block is whole, so it restores; what counts is that nothing past it is read.
-        {"a size field 64 KiB past the data", chunkWithSizeField (otherBlock(), size + 65536), otherBlock()},
-        {"a size field of 2^31 - 1", chunkWithSizeField (otherBlock(), 0x7fffffff), otherBlock()},
-        {"a size field half the data", chunkWithSizeField (otherBlock(), size / 2), ownBlock()},
-        {"a size field of -1", chunkWithSizeField (otherBlock(), -1), ownBlock()},
-        {"a size field of 0", chunkWithSizeField (otherBlock(), 0), ownBlock()},
+        {"a size field 64 KiB past the data", chunkWithSizeField (otherStateBlock(), size + 65536), otherStateBlock()},
+        {"a size field of 2^31 - 1", chunkWithSizeField (otherStateBlock(), 0x7fffffff), otherStateBlock()},
+        {"a size field half the data", chunkWithSizeField (otherStateBlock(), size / 2), ownStateBlock()},
+        {"a size field of -1", chunkWithSizeField (otherStateBlock(), -1), ownStateBlock()},
+        {"a size field of 0", chunkWithSizeField (otherStateBlock(), 0), ownStateBlock()},
     };
 
     for (const auto& c : cases)

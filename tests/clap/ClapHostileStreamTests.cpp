@@ -61,8 +61,6 @@ struct HostileStream
     }
 };
 
-const std::vector<float> changedValues{0.0f, 1.0f, 0.25f, 0.75f};
-
 std::string finiteBlockFailure (LoadedClapPlugin& plugin)
 {
     std::vector<std::vector<float>> signal (2, std::vector<float> (512));
@@ -82,7 +80,7 @@ std::string loadHostile (const std::string& bytes, const Report& report, bool en
 {
     const GuardedBytes guarded (bytes);
     LoadedClapPlugin plugin (tarnovellModule(), tarnovellClapId);
-    const auto own = processorStateBlock (changedValues);
+    const auto& own = ownStateBlock();
     if (!plugin.loadState (own))
         return "the plug-in refused its own block";
 
@@ -106,7 +104,7 @@ std::string loadHostile (const std::string& bytes, const Report& report, bool en
 
 TEST (ClapHostileStream, NothingIsAppliedAndThePluginCarriesOn)
 {
-    const auto valid = processorStateBlock ({1.0f, 1.0f, 0.5f, 0.5f});
+    const auto& valid = otherStateBlock();
     const auto honest = [] (size_t copied, uint64_t) { return static_cast<int64_t> (copied); };
 
     const struct

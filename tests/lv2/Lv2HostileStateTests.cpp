@@ -221,7 +221,7 @@ struct HostileValue
 std::string restoreHostile (const HostileValue& value)
 {
     HostedLv2Plugin plugin;
-    if (plugin.restoreText (base64Of (processorStateBlock ({0.0f, 1.0f, 0.25f, 0.75f}))) != LV2_STATE_SUCCESS)
+    if (plugin.restoreText (base64Of (ownStateBlock())) != LV2_STATE_SUCCESS)
         return "the plug-in refused its own state";
     const auto own = plugin.store();
 
@@ -250,7 +250,7 @@ std::string restoreHostile (const HostileValue& value)
 
 TEST (Lv2HostileState, NothingIsAppliedAndThePluginCarriesOn)
 {
-    const auto valid = base64Of (processorStateBlock ({1.0f, 1.0f, 0.5f, 0.5f}));
+    const auto valid = base64Of (otherStateBlock());
 
     const HostileValue cases[] = {
         {"a negative byte count", std::string ("-1.AAAA", 8), true},

@@ -21,10 +21,7 @@ work=$(mktemp -d)
 app_pid=""
 
 cleanup() {
-  if [ -n "$app_pid" ]; then
-    kill -KILL "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-  fi
+  stop_process "$app_pid"
   stop_own_xvfb
   rm -rf "$work"
 }
@@ -34,9 +31,7 @@ start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.l
 "$close_tool" --prepare
 
 isolate_program_environment
-export JACK_DEFAULT_SERVER="tarnovell-test-none-$$"
-export ALSA_CONFIG_PATH="$work/empty-alsa.conf"
-: >"$ALSA_CONFIG_PATH"
+isolate_from_audio_devices
 settings="$XDG_CONFIG_HOME/Tarnovell.settings"
 
 "$renderer" --snapshot "$work/editor.png" >/dev/null
@@ -50,23 +45,6 @@ start_app() {
   app_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarnovell$' | head -n 1) \
     || fail "$2: no Tarnovell window within 20 s"
-}
-
-# Sends the close request and expects a clean exit that writes the settings file.
-close_app() {
-  "$close_tool" "$window" || fail "$1: the close request could not be sent"
-  local status=""
-  for _ in $(seq 100); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-      status=0
-      wait "$app_pid" || status=$?
-      break
-    fi
-    sleep 0.1
-  done
-  [ -n "$status" ] || fail "$1: still running 10 s after the close request"
-  app_pid=""
-  [ "$status" = 0 ] || fail "$1: exit status $status after the close request"
 }
 
 # The text of the band above the editor's top edge, where the settings file's two lines sit (above
@@ -103,7 +81,7 @@ printf '%s\n\n<PROPERTIES>\n  <VALUE name="shouldMuteInput" val="1"/>\n  <VALUE 
   "$header" "$encoded" >"$work/valid.settings"
 
 start_app "$work/valid.settings" "a valid file"
-close_app "a valid file"
+close_and_expect_clean_exit "a valid file" "$close_tool" "$window"
 ls "$XDG_CONFIG_HOME" | grep -q unreadable && fail "a valid file was set aside"
 grep -qF "val=\"$encoded\"" "$settings" || fail "the state of a valid file was not restored: $(cat "$settings")"
 echo "ok: a valid file restores its state and is written back with it"
@@ -129,7 +107,7 @@ for fixture in instruction escaped-instruction negative-state-size; do
   # The product name is left out: OCR reads its "rn" as "m" at this size.
   grep -qF "settings.unreadable-${aside[0]##*unreadable-}" <<<"$notice" \
     || fail "$fixture: the window does not name ${aside[0]##*/}"
-  close_app "$fixture"
+  close_and_expect_clean_exit "$fixture" "$close_tool" "$window"
   grep -q 'name="filterState"' "$settings" || fail "$fixture: no fresh settings file on the way out"
   echo "ok: $fixture: set aside as ${aside[0]##*/}, the window says so, a fresh file written"
 done

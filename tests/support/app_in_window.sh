@@ -26,3 +26,29 @@ isolate_program_environment() {
   export https_proxy=http://127.0.0.1:9 no_proxy=""
   mkdir -p "$HOME"
 }
+
+# No audio device for the program: no JACK server to reach or start, and an empty ALSA
+# configuration, so even a machine with a sound card offers none.
+isolate_from_audio_devices() {
+  export JACK_DEFAULT_SERVER="tarnovell-test-none-$$"
+  export ALSA_CONFIG_PATH="$work/empty-alsa.conf"
+  : >"$ALSA_CONFIG_PATH"
+}
+
+# Sends the window the close request a window manager sends (CLOSE_TOOL WINDOW) and expects the
+# program ($app_pid) to exit with status 0 within 10 s. The first argument names the case.
+close_and_expect_clean_exit() {
+  local what=$1 close_tool=$2 window=$3 status=""
+  "$close_tool" "$window" || fail "$what: the close request could not be sent"
+  for _ in $(seq 100); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      status=0
+      wait "$app_pid" || status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$status" ] || fail "$what: still running 10 s after the close request"
+  app_pid=""
+  [ "$status" = 0 ] || fail "$what: exit status $status after the close request"
+}

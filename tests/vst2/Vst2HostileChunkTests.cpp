@@ -18,18 +18,6 @@
 
 namespace
 {
-// Made on first use: the processor needs the framework, which the test program's main sets up.
-const std::string& ownBlock()
-{
-    static const auto block = processorStateBlock ({0.0f, 1.0f, 0.25f, 0.75f});
-    return block;
-}
-
-const std::string& otherBlock()
-{
-    static const auto block = processorStateBlock ({1.0f, 1.0f, 0.5f, 0.5f});
-    return block;
-}
 
 std::string withLengthField (std::string block, uint32_t length)
 {
@@ -50,13 +38,13 @@ std::string setHostileChunk (const HostileChunk& chunk, bool program)
 {
     LoadedVst2Plugin plugin (TARNOVELL_VST2_PLUGIN);
     plugin.resume (48000.0f, 512);
-    plugin.setChunk (ownBlock(), program);
+    plugin.setChunk (ownStateBlock(), program);
 
     const GuardedBytes guarded (chunk.bytes);
     plugin.dispatch (effSetChunk, program ? 1 : 0, chunk.size, const_cast<char*> (guarded.data()));
 
     const auto saved = plugin.chunk (program);
-    if (saved != (chunk.whole ? otherBlock() : ownBlock()))
+    if (saved != (chunk.whole ? otherStateBlock() : ownStateBlock()))
         return "the saved chunk is not the one expected: " + saved;
 
     std::vector<std::vector<float>> signal (2, std::vector<float> (512));
@@ -77,20 +65,20 @@ std::string setHostileChunk (const HostileChunk& chunk, bool program)
 
 TEST (Vst2HostileChunk, NothingIsAppliedAndThePluginCarriesOn)
 {
-    const auto withoutZero = otherBlock().substr (0, otherBlock().size() - 1);
-    const auto fullSize = static_cast<VstIntPtr> (otherBlock().size());
+    const auto withoutZero = otherStateBlock().substr (0, otherStateBlock().size() - 1);
+    const auto fullSize = static_cast<VstIntPtr> (otherStateBlock().size());
 
     const HostileChunk cases[] = {
         {"a length field past the bytes, no terminating zero", withLengthField (withoutZero, 1u << 20), fullSize - 1,
          true},
         {"a length field of 2^32 - 1, no terminating zero", withLengthField (withoutZero, 0xffffffffu), fullSize - 1,
          false},
-        {"a block cut inside its header", otherBlock().substr (0, 5), 5, false},
-        {"a size of -1", otherBlock(), -1, false},
-        {"a size past 2^32 that the wrapper cuts to five bytes", otherBlock().substr (0, 5), (VstIntPtr{1} << 32) + 5,
-         false},
-        {"a block cut in the middle of its text", otherBlock().substr (0, otherBlock().size() / 2), fullSize / 2,
-         false},
+        {"a block cut inside its header", otherStateBlock().substr (0, 5), 5, false},
+        {"a size of -1", otherStateBlock(), -1, false},
+        {"a size past 2^32 that the wrapper cuts to five bytes", otherStateBlock().substr (0, 5),
+         (VstIntPtr{1} << 32) + 5, false},
+        {"a block cut in the middle of its text", otherStateBlock().substr (0, otherStateBlock().size() / 2),
+         fullSize / 2, false},
     };
 
     for (const auto program : {false, true})
