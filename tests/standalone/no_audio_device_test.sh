@@ -16,17 +16,7 @@ source "$(dirname "$0")/../support/own_xvfb.sh"
 # shellcheck source=../support/app_in_window.sh
 source "$(dirname "$0")/../support/app_in_window.sh"
 
-work=$(mktemp -d)
-app_pid=""
-
-cleanup() {
-  stop_process "$app_pid"
-  stop_own_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_window_test
 "$close_tool" --prepare
 
 isolate_program_environment

@@ -52,3 +52,12 @@ close_and_expect_clean_exit() {
   app_pid=""
   [ "$status" = 0 ] || fail "$what: exit status $status after the close request"
 }
+
+# The start of a test in a private Xvfb (own_xvfb.sh sourced too): a work folder in $work, no
+# program yet in $app_pid, and on exit the program, the server and the folder cleaned away.
+start_window_test() {
+  work=$(mktemp -d)
+  app_pid=""
+  trap 'stop_process "$app_pid"; stop_own_xvfb; rm -rf "$work"' EXIT
+  start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
