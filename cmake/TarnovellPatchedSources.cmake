@@ -13,6 +13,7 @@ function(tarnovell_patched_copy original patch destination)
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
+    file(REMOVE "${destination}")
     message(FATAL_ERROR "${patch} no longer applies to ${original}:\n${output}")
   endif()
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" "${patch}")
