@@ -15,10 +15,10 @@ public:
         fitAroundEditor();
     }
 
-    void showMessages (const juce::String& deviceMessage, const juce::String& settingsFileMessage)
+    void showMessages (const juce::String& deviceMessage, const juce::String& fileMessage)
     {
         notice.showMessage (deviceMessage);
-        notice.showSettingsFileMessage (settingsFileMessage);
+        notice.showSettingsFileMessage (fileMessage);
         notice.setVisible (notice.hasMessage());
         fitAroundEditor();
         resized();
