@@ -1,6 +1,6 @@
 # A native Windows build with Microsoft's compiler or clang-cl is neither built nor tested here
-# (README, "A shippable Windows AAX"): our code gets that compiler's level 4 warnings, shown but not
-# made errors. The warning set the project holds its code to is the one below.
+# (README, "A native Windows AAX build"): our code gets that compiler's level 4 warnings, shown but
+# not made errors. The warning set the project holds its code to is the one below.
 if(MSVC)
   function(tarnovell_set_warnings target)
     target_compile_options(${target} PRIVATE /W4)

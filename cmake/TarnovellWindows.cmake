@@ -1,8 +1,8 @@
 # The Windows build: the libraries the framework links there, static linking, the version resource
 # and the export lists of the plug-in binaries. Cross-compiled with MinGW-w64
-# (cmake/MinGW64Toolchain.cmake), which `make windows` builds and the tests run under Wine; or, for
-# a shippable AAX file, native with Microsoft's compiler or clang-cl and a JUCE 7.0.5 checkout
-# (TARNOVELL_JUCE_DIR), which is neither built nor tested here (README, "A shippable Windows AAX").
+# (cmake/MinGW64Toolchain.cmake), which `make windows` builds and the tests run under Wine; or
+# native with Microsoft's compiler or clang-cl and a JUCE 7.0.5 checkout (TARNOVELL_JUCE_DIR),
+# which is neither built nor tested here (README, "A native Windows AAX build").
 
 if(MSVC)
   # The C and C++ runtimes linked in, as MinGW's are below: a plug-in cannot count on the

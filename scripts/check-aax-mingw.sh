@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the MinGW-w64 pieces for a Windows AAX test build against an AAX SDK, before the AAX
+# Checks the MinGW-w64 pieces for a Windows AAX build against an AAX SDK, before the AAX
 # plug-in itself is cross-built: every source of the SDK's AAXLibrary and its class factory compile
 # with the forced-include prelude, and a DLL linked from them with the .def file exports exactly
 # the SDK's seven entry points.

@@ -44,6 +44,9 @@ test_packages=(
   wine64 libimage-exiftool-perl
   # sanitizer builds and fuzzers (clang with its sanitizer run-times, libFuzzer, the symbolizer)
   clang-14 libclang-rt-14-dev libfuzzer-14-dev llvm-14
+  # the MSVC-ABI host strings the Windows AAX test hands the plug-in: clang-14 (above) compiles
+  # them, lld-14 links the DLL, llvm-14's llvm-dlltool makes its kernel32 import library
+  lld-14
 )
 
 # The Windows build (make windows, and make test with it): MinGW-w64, its zlib, and dpkg-source for

@@ -40,14 +40,14 @@ public:
         const auto& c = coefficients (section);
 
         double y = (c.b0 * x + c.b1 * h.x1[lane] + c.b2 * h.x2[lane] - c.a1 * h.y1[lane] - c.a2 * h.y2[lane]) / c.a0;
-        h.x2[lane] = h.x1[lane];
-        h.x1[lane] = x;
+        setLane (h.x2, lane, h.x1[lane]);
+        setLane (h.x1, lane, x);
 
         if (y < outputFlushThreshold && y > -outputFlushThreshold)
             y = 0.0;
 
-        h.y2[lane] = h.y1[lane];
-        h.y1[lane] = y;
+        setLane (h.y2, lane, h.y1[lane]);
+        setLane (h.y1, lane, y);
         return y;
     }
 

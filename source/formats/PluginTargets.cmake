@@ -10,9 +10,9 @@ set(tarnovell_lv2_uri "https://velor-audio.com/plugins/tarnovell")
 # Windows builds make the plug-in formats a Windows user installs; the others are built for Linux.
 if(WIN32)
   set(tarnovell_formats VST)
-  # Untested here (README, "A shippable Windows AAX"): built natively with Microsoft's compiler or
+  # Untested here (README, "A native Windows AAX build"): built natively with Microsoft's compiler or
   # clang-cl, the AAX plug-in is the framework's own AAX format target, finished in
-  # aax/AaxPlugin.cmake. The MinGW build makes a test file of its own there instead.
+  # aax/AaxPlugin.cmake. The MinGW build makes its AAX file there instead.
   if(MSVC AND TARNOVELL_AAX_SDK)
     get_filename_component(tarnovell_msvc_aax_sdk "${TARNOVELL_AAX_SDK}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
     juce_set_aax_sdk_path("${tarnovell_msvc_aax_sdk}")

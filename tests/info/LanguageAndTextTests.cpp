@@ -148,6 +148,9 @@ TEST (LanguageTypeface, PrefersTheNamedFaceThenAnInstalledOneWithTheScript)
     const Case cases[]{
         {"ja-JP", {"DejaVu Sans", "Meiryo UI", "IPAGothic"}, "Meiryo UI"},
         {"ja-JP", {"DejaVu Sans", "Droid Sans Fallback", "IPAPGothic"}, "IPAPGothic"},
+        // Both faces of the Debian package, as on our machines: the one docs/about-window-ja.png
+        // shows, whatever order they are listed in.
+        {"ja-JP", {"DejaVu Sans", "IPAPGothic", "IPAGothic"}, "IPAGothic"},
         {"ja", {"DejaVu Sans"}, ""},
         {"zh-CN", {"DejaVu Sans", "IPAGothic", "Droid Sans Fallback"}, "Droid Sans Fallback"},
         {"zh-TW", {"IPAGothic"}, "IPAGothic"},

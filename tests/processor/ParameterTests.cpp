@@ -93,6 +93,7 @@ TEST (Parameters, TextEntryParsesMapsAndSnaps)
     TarnovellAudioProcessor processor;
     juce::AudioProcessorParameter& bottom = *processor.bottomParam;
 
+    // The amount's range is 0 to 1, so what the host is given equals what is stored.
     const std::pair<const char*, float> cases[] = {
         {"1.5", 1.0f},
         {"-0.2", 0.0f},
@@ -100,12 +101,16 @@ TEST (Parameters, TextEntryParsesMapsAndSnaps)
         {"0.25", 0.25f},
         // The framework's reader overflows on an exponent of ten digits: such text changes nothing.
         {"0.5e+3700000000", 0.25f},
+        // The host is handed the current value, never a not-a-number it would pass on or keep.
+        {"nan", 0.25f},
     };
 
-    for (const auto& [text, stored] : cases)
+    for (const auto& [text, value] : cases)
     {
-        bottom.setValueNotifyingHost (bottom.getValueForText (text));
-        EXPECT_FLOAT_EQ (processor.bottomParam->get(), stored) << text;
+        const auto given = bottom.getValueForText (text);
+        EXPECT_FLOAT_EQ (given, value) << text << ": given to the host";
+        bottom.setValueNotifyingHost (given);
+        EXPECT_FLOAT_EQ (processor.bottomParam->get(), value) << text << ": stored";
     }
 }
 
@@ -133,6 +138,9 @@ TEST (Parameters, SwitchesStoreTheirValueAndReadOnFromHalf)
         {"false", false},
         {"7", true},
         {"0", false},
+        // White space before the digits is skipped, as the framework's reader skips it.
+        {" 7", true},
+        {"\t1", true},
         // Integers the framework's reader wraps to 0 or overflows on.
         {"4294967296", true},
         {"  -000", false},

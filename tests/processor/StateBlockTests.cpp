@@ -23,10 +23,9 @@ Bytes blockFromXmlText (const std::string& text, int64_t lengthField = -1)
     return block;
 }
 
-Bytes blockFromElement (const std::string& element)
-{
-    return blockFromXmlText (R"(<?xml version="1.0" encoding="UTF-8"?> )" + element);
-}
+const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
+
+Bytes blockFromElement (const std::string& element) { return blockFromXmlText (declaration + element); }
 
 Bytes save (TarnovellAudioProcessor& processor)
 {
@@ -126,6 +125,26 @@ TEST (StateBlock, RestoreRules)
     auto wrongMagic = blockFromElement (full);
     wrongMagic[3] = '?';
 
+    // Each of the screen's rules meets its edge in a block that breaks no other rule: what is refused
+    // is refused for that rule alone, and Warm 0.5 shows when a block was read.
+    const Values warmRead{false, true, 0.7f, 0.5f};
+
+    // The whole text is 65,536 bytes, a complete element padded inside its start tag.
+    std::string largestText = declaration + R"(<MYPLUGINSETTINGS tnWarm="0.5")";
+    largestText.append (65536 - largestText.size() - 2, ' ').append ("/>");
+
+    // Counts every "<" after the declaration, the root's own two tags included.
+    auto withMarkupCount = [] (int count)
+    {
+        std::string element = R"(<MYPLUGINSETTINGS tnWarm="0.5">)";
+        for (int i = 2; i < count; ++i)
+            element += "<a/>";
+        return blockFromElement (element + "</MYPLUGINSETTINGS>");
+    };
+
+    auto withNote = [] (const std::string& note)
+    { return blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5" note=")" + note + R"("/>)"); };
+
     const Case cases[] = {
         {"a complete block", blockFromElement (full), {true, false, 0.25f, 0.5f}},
         {"the tag in lower case",
@@ -192,6 +211,28 @@ TEST (StateBlock, RestoreRules)
          blockFromElement (
              R"(<MYPLUGINSETTINGS tnWarm="&#48;&#x2e;5" tnBottom="0.25" note="&lt;&amp;&gt;&quot;&apos;"/>)"),
          {false, true, 0.25f, 0.5f}},
+        {"markup beginning <! without any entity: a comment",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5"><!-- note --></MYPLUGINSETTINGS>)"), changed},
+        {"markup beginning <! without any entity: a CDATA section",
+         blockFromElement (R"(<MYPLUGINSETTINGS tnWarm="0.5"><![CDATA[note]]></MYPLUGINSETTINGS>)"), changed},
+        {"markup beginning <! without any entity: a document type",
+         blockFromXmlText (R"(<?xml version="1.0"?><!DOCTYPE MYPLUGINSETTINGS><MYPLUGINSETTINGS tnWarm="0.5"/>)"),
+         changed},
+        {"a text of 65,536 bytes", blockFromXmlText (largestText), warmRead},
+        {"the same complete text and one byte more", blockFromXmlText (largestText + " "), changed},
+        {"64 markup tags", withMarkupCount (64), warmRead},
+        {"65 markup tags", withMarkupCount (65), changed},
+        {"references to the last character and to both sides of the surrogates",
+         withNote ("&#x10FFFF;&#xD7FF;&#xE000;"), warmRead},
+        {"a reference to character 0", withNote ("&#0;"), changed},
+        {"a reference to character 0 in hexadecimal", withNote ("&#x0;"), changed},
+        {"a reference to the first surrogate", withNote ("&#xD800;"), changed},
+        {"a reference to the last surrogate", withNote ("&#xDFFF;"), changed},
+        {"a reference beyond the last character", withNote ("&#x110000;"), changed},
+        {"UTF-8 of the last character before the surrogates and of the first two-byte one",
+         withNote ("\xED\x9F\xBF\xC2\x80"), warmRead},
+        {"UTF-8 of a surrogate", withNote ("\xED\xA0\x80"), changed},
+        {"an overlong two-byte UTF-8 form", withNote ("\xC1\xBF"), changed},
         {"eight bytes only", Bytes{'V', 'C', '2', '!', 1, 0, 0, 0}, changed},
         {"empty", Bytes{}, changed},
     };

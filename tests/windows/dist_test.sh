@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# make dist's gathering step on the real builds: both platforms' VST 2 files, their install notes,
-# checksums that verify, and no Standalone test application.
-#   dist_test.sh MAKE_DIST_SCRIPT LINUX_BUILD WINDOWS_BUILD
+# make dist's gathering step on the real builds: both platforms' VST 2 files, the Windows AAX when
+# the builds have one (a fourth argument, "aax"), their install notes, checksums that verify, and no
+# Standalone test application.
+#   dist_test.sh MAKE_DIST_SCRIPT LINUX_BUILD WINDOWS_BUILD [aax]
 set -euo pipefail
 
 script=$1
 linux_build=$2
 windows_build=$3
+with_aax=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -24,6 +26,17 @@ cmp -s "$work/dist/windows-x64/VST/Tarnovell.dll" "$windows_build/Tarnovell_arte
   || fail "the Windows VST 2 file is not the built one"
 find "$work/dist" -path '*Standalone*' | grep -q . && fail "the Standalone application was packed"
 grep -q 'VST/Tarnovell.dll' "$work/dist/windows-x64/INSTALL.txt" || fail "the Windows notes do not list their files"
+
+if [ "$with_aax" = aax ]; then
+  aax=AAX/Tarnovell.aaxplugin/Contents/x64/Tarnovell.aaxplugin
+  cmp -s "$work/dist/windows-x64/$aax" "$windows_build/Tarnovell_artefacts/Release/$aax" \
+    || fail "the Windows AAX file is not the built one"
+  grep -q "$aax" "$work/dist/windows-x64/INSTALL.txt" || fail "the Windows notes do not list the AAX file"
+  grep -qF 'C:\Program Files\Common Files\Avid\Audio\Plug-Ins' "$work/dist/windows-x64/INSTALL.txt" \
+    || fail "the Windows notes do not say where the AAX goes"
+  grep -q 'unsigned plug-ins' "$work/dist/windows-x64/INSTALL.txt" \
+    || fail "the Windows notes do not say that the AAX is unsigned"
+fi
 
 (cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "checksums do not verify"
 [ "$(wc -l <"$work/dist/SHA256SUMS")" = "$(cd "$work/dist" && find . -type f ! -name SHA256SUMS | wc -l)" ] \

@@ -3,7 +3,8 @@
 # the build takes its folder as a setting, the way the framework's projects take an AAX SDK path.
 #
 # There is no AAX host on Linux, so the Linux build is a test build: the bundle's shared library is
-# loaded by our own test host (tests/aax). A shippable AAX plug-in is a Windows build (see README).
+# loaded by our own test host (tests/aax). The AAX plug-in to install is the Windows build (README,
+# "The Windows AAX plug-in").
 
 set(TARNOVELL_AAX_SDK "" CACHE PATH
   "Folder of the AAX SDK (absolute, or relative to the source folder); the AAX plug-in is built only when it is set")
@@ -90,7 +91,7 @@ set_target_properties(tarnovell_aax_library PROPERTIES
 file(STRINGS "${tarnovell_aax_sdk}/Interfaces/AAX_Enums.h" reserved_stem_formats REGEX "AAX_eStemFormat_Reserved_1")
 
 if(MSVC)
-  # Untested here (README, "A shippable Windows AAX"). The native Windows build's Tarnovell_AAX is
+  # Untested here (README, "A native Windows AAX build"). The native Windows build's Tarnovell_AAX is
   # the framework's AAX target (PluginTargets.cmake), which makes the bundle and its icon; it gets
   # the same wrapper source, check and exports as the files built and tested here.
   #
@@ -157,9 +158,10 @@ set_target_properties(Tarnovell_AAX PROPERTIES
   OUTPUT_NAME Tarnovell)
 
 if(WIN32)
-  # A MinGW-w64 build, for our tests under Wine only (README: "AAX on Windows"). The SDK learns of
-  # GCC on Windows from a forced-include prelude; a .def file keeps the exports to its seven entry
-  # points; the file carries the product's version resource.
+  # A MinGW-w64 build (README, "The Windows AAX plug-in"). A forced-include prelude tells the SDK of
+  # GCC on Windows and gives the string interface AAX hosts call the layout their compiler gives it;
+  # a .def file keeps the exports to its seven entry points; the file carries the product's version
+  # resource.
   foreach(target IN ITEMS tarnovell_aax_library Tarnovell_AAX)
     target_compile_options(${target} PRIVATE -include "${CMAKE_CURRENT_LIST_DIR}/AaxMinGWPrelude.h")
   endforeach()
