@@ -115,7 +115,7 @@ TEST (ClapHostileStream, NothingIsAppliedAndThePluginCarriesOn)
         bool endless;
     } cases[] = {
         {"every read reports 64 MiB", valid, [] (size_t, uint64_t) { return int64_t{64} << 20; }, false},
-        {"every read reports one byte more than its room", std::string (8192, 'x'),
+        {"every read reports one byte more than its room, even past the end", std::string (8192, 'x'),
          [] (size_t, uint64_t room) { return static_cast<int64_t> (room + 1); }, false},
         {"the stream never ends", {}, honest, true},
         {"a read error after the whole block", valid,
