@@ -36,6 +36,27 @@ bool isWrittenBase64Block (const juce::String& value)
     return static_cast<std::size_t> (digits.length()) == digitsNeeded &&
            digits.containsOnly (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+");
 }
+// The framework reads a value held as an element by writing that element on a single line, with no
+// line ending (a null pointer); an element nested after text is then written with an indentation
+// that hands the null pointer on to strlen, and the reader crashes. No file the Standalone writes
+// mixes text and elements, and the parser drops text that is only white space.
+bool mixesTextAndElements (const juce::XmlElement& element)
+{
+    auto hasText = false;
+    auto hasElements = false;
+
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+            hasText = true;
+        else if (mixesTextAndElements (*child))
+            return true;
+        else
+            hasElements = true;
+    }
+
+    return hasText && hasElements;
+}
 } // namespace
 
 bool isUsableSettingsText (const char* bytes, std::size_t size)
@@ -48,7 +69,7 @@ bool isUsableSettingsText (const char* bytes, std::size_t size)
         return false;
 
     const auto document = juce::parseXML (*text);
-    if (document == nullptr || !document->hasTagName ("PROPERTIES"))
+    if (document == nullptr || !document->hasTagName ("PROPERTIES") || mixesTextAndElements (*document))
         return false;
 
     // Each value as the framework's properties file reads it.

@@ -10,7 +10,8 @@
 // the file's text is screened first.
 //
 // Accepted: text without a zero byte that the state-text rules accept within the bounds below, whose
-// document element is the framework's PROPERTIES; every value that starts with markup passes the same
+// document element is the framework's PROPERTIES, with no element that holds both text and elements
+// (the framework's reader crashes on some); every value that starts with markup passes the same
 // rules; the saved state ("filterState") is empty or the framework's own form: a decimal byte count,
 // a dot, and exactly the number of base-64 digits that count needs. Every file the Standalone writes
 // passes.

@@ -94,6 +94,10 @@ TEST (SettingsFileScreen, RefusesWhatTheFrameworkCannotReadSafely)
         // Decoded, the value is markup the framework parses again when it opens the devices.
         {"a processing instruction in an escaped value",
          settingsFile ("  <VALUE name=\"audioSetup\" val=\"&lt;DEVICESETUP&gt;&lt;?x?&gt;y&lt;/DEVICESETUP&gt;\"/>\n")},
+        // The framework's reader writes the element out again and hands strlen a null pointer.
+        {"text, then an element with an element inside",
+         settingsFile ("  <VALUE name=\"audioSetup\"><DEVICESETUP>text<MIDIINPUT><a/></MIDIINPUT></DEVICESETUP>"
+                       "</VALUE>\n")},
         {"an entity that refers to itself",
          "<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES [<!ENTITY x \"&x;\">]><PROPERTIES><VALUE name=\"a\" "
          "val=\"&x;\"/></PROPERTIES>"},

@@ -78,15 +78,18 @@ echo "ok: a valid file restores its state and is written back with it"
 
 # Each file hung or crashed the start before the screen: the parser looping on a processing
 # instruction inside an element, or on one escaped in the audio set-up (parsed again when the
-# devices open); the saved state's decoder asked for a block of 2^64 - 1 bytes.
+# devices open); the saved state's decoder asked for a block of 2^64 - 1 bytes; the reader, writing
+# out an element nested after text, handed strlen a null pointer.
 printf '%s\n<PROPERTIES>\n  <VALUE name="audioSetup"><DEVICESETUP><?x?>y</DEVICESETUP></VALUE>\n</PROPERTIES>\n' \
   "$header" >"$work/instruction.settings"
 printf '%s\n<PROPERTIES>\n  <VALUE name="audioSetup" val="&lt;DEVICESETUP&gt;&lt;?x?&gt;y&lt;/DEVICESETUP&gt;"/>\n</PROPERTIES>\n' \
   "$header" >"$work/escaped-instruction.settings"
 printf '%s\n<PROPERTIES>\n  <VALUE name="filterState" val="-1.AAAA"/>\n</PROPERTIES>\n' \
   "$header" >"$work/negative-state-size.settings"
+printf '%s\n<PROPERTIES>\n  <VALUE name="audioSetup"><DEVICESETUP>text<MIDIINPUT><a/></MIDIINPUT></DEVICESETUP></VALUE>\n</PROPERTIES>\n' \
+  "$header" >"$work/text-before-nested-elements.settings"
 
-for fixture in instruction escaped-instruction negative-state-size; do
+for fixture in instruction escaped-instruction negative-state-size text-before-nested-elements; do
   start_app "$work/$fixture.settings" "$fixture"
   aside=("$XDG_CONFIG_HOME"/Tarnovell.settings.unreadable-*)
   [ ${#aside[@]} = 1 ] && [ -f "${aside[0]}" ] || fail "$fixture: not set aside: $(ls "$XDG_CONFIG_HOME")"
