@@ -1,5 +1,5 @@
 # Fixes to the installed framework, kept as patches in the repository (cmake/patches for the
-# framework's modules, source/formats/<format> for a format's wrapper). Each applies at configure time
+# framework's modules, source/formats/<format> for a format's wrapper, the CLAP wrapper's included). Each applies at configure time
 # to a copy of the installed file in the build folder, which the build compiles in place of the
 # installed one; the installed framework is never changed. Configuring fails when a patch no longer
 # applies exactly (a different framework version), rather than building without it.
@@ -66,4 +66,17 @@ endfunction()
 function(tarnovell_patch_framework_windowing target)
   tarnovell_patch_framework_module(${target} juce_gui_basics native/juce_linux_Windowing.cpp
     "${PROJECT_SOURCE_DIR}/cmake/patches/juce-linux-idle-vblank.patch")
+endfunction()
+
+# Every target that links the interface library `target` compiles `replacement` in place of
+# `original` (a wrapper library hands its sources to the plug-in that way).
+function(tarnovell_replace_interface_source target original replacement)
+  get_target_property(sources ${target} INTERFACE_SOURCES)
+  list(FIND sources "${original}" index)
+  if(index EQUAL -1)
+    message(FATAL_ERROR "${target} no longer compiles ${original}, which a patch replaces")
+  endif()
+  list(REMOVE_AT sources ${index})
+  list(INSERT sources ${index} "${replacement}")
+  set_property(TARGET ${target} PROPERTY INTERFACE_SOURCES "${sources}")
 endfunction()

@@ -13,13 +13,15 @@ build_dir=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(state_fuzzer vst2_dispatcher_fuzzer block_processing_fuzzer vst3_state_fuzzer)
+[ ${#targets[@]} -gt 0 ] || targets=(state_fuzzer settings_file_fuzzer vst2_dispatcher_fuzzer block_processing_fuzzer
+  vst3_state_fuzzer)
 
-# Per target: the longest input (the state fuzzers need room for deep nesting; the others read
-# blocks from short motifs) and extra options.
-declare -A max_len=([state_fuzzer]=262144 [vst2_dispatcher_fuzzer]=16384 [block_processing_fuzzer]=16384
-  [vst3_state_fuzzer]=262144)
-declare -A extra=([state_fuzzer]="-dict=$root/fuzz/state.dict" [vst3_state_fuzzer]="-dict=$root/fuzz/vst3_state.dict")
+# Per target: the longest input (the state and settings file fuzzers need room for deep nesting and
+# their size bounds; the others read blocks from short motifs) and extra options.
+declare -A max_len=([state_fuzzer]=262144 [settings_file_fuzzer]=270000 [vst2_dispatcher_fuzzer]=16384
+  [block_processing_fuzzer]=16384 [vst3_state_fuzzer]=262144)
+declare -A extra=([state_fuzzer]="-dict=$root/fuzz/state.dict" [settings_file_fuzzer]="-dict=$root/fuzz/settings.dict"
+  [vst3_state_fuzzer]="-dict=$root/fuzz/vst3_state.dict")
 
 failed=()
 summary=()

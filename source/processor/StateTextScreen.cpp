@@ -70,7 +70,7 @@ std::size_t endOfDeclaration (std::string_view text)
     return close == std::string_view::npos ? 0 : close + 2;
 }
 
-bool hasOnlySafeMarkup (std::string_view text)
+bool hasOnlySafeMarkup (std::string_view text, int maxMarkupCount)
 {
     int markupCount = 0;
 
@@ -80,7 +80,7 @@ bool hasOnlySafeMarkup (std::string_view text)
         {
             const auto next = i + 1 < text.size() ? text[i + 1] : '\0';
 
-            if (next == '!' || next == '?' || ++markupCount > maxStateMarkupCount)
+            if (next == '!' || next == '?' || ++markupCount > maxMarkupCount)
                 return false;
         }
         else if (text[i] == '&')
@@ -98,14 +98,19 @@ bool hasOnlySafeMarkup (std::string_view text)
 }
 } // namespace
 
-std::optional<juce::String> screenStateText (const char* bytes, std::size_t size)
+std::optional<juce::String> screenMarkupText (const char* bytes, std::size_t size, MarkupLimits limits)
 {
     // The framework's string ends at the first zero byte, so that is where the text ends here too.
-    const auto scanned = std::min (size, maxStateTextBytes + 1);
+    const auto scanned = std::min (size, limits.maxBytes + 1);
     const auto length = static_cast<std::size_t> (std::find (bytes, bytes + scanned, '\0') - bytes);
-    if (length > maxStateTextBytes || !isWellFormedUtf8 (bytes, length) ||
-        !hasOnlySafeMarkup (std::string_view (bytes, length)))
+    if (length > limits.maxBytes || !isWellFormedUtf8 (bytes, length) ||
+        !hasOnlySafeMarkup (std::string_view (bytes, length), limits.maxMarkupCount))
         return std::nullopt;
 
     return juce::String::fromUTF8 (bytes, static_cast<int> (length));
+}
+
+std::optional<juce::String> screenStateText (const char* bytes, std::size_t size)
+{
+    return screenMarkupText (bytes, size, {maxStateTextBytes, maxStateMarkupCount});
 }

@@ -21,3 +21,13 @@ std::optional<juce::String> screenStateText (const char* bytes, std::size_t size
 // while bounding the parser's work and its recursion depth.
 constexpr std::size_t maxStateTextBytes = 64 * 1024;
 constexpr int maxStateMarkupCount = 64;
+
+// The same rules with other bounds, for other texts the framework parses (the Standalone's settings
+// file).
+struct MarkupLimits
+{
+    std::size_t maxBytes;
+    int maxMarkupCount;
+};
+
+std::optional<juce::String> screenMarkupText (const char* bytes, std::size_t size, MarkupLimits limits);

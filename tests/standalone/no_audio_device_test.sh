@@ -16,28 +16,11 @@ source "$(dirname "$0")/../support/own_xvfb.sh"
 # shellcheck source=../support/app_in_window.sh
 source "$(dirname "$0")/../support/app_in_window.sh"
 
-work=$(mktemp -d)
-app_pid=""
-
-cleanup() {
-  if [ -n "$app_pid" ]; then
-    kill -KILL "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-  fi
-  stop_own_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_window_test
 "$close_tool" --prepare
 
-# No audio device: no JACK server to reach or start, and an empty ALSA configuration, so even a
-# machine with a sound card offers none.
 isolate_program_environment
-export JACK_DEFAULT_SERVER="tarnovell-test-none-$$"
-export ALSA_CONFIG_PATH="$work/empty-alsa.conf"
-: >"$ALSA_CONFIG_PATH"
+isolate_from_audio_devices
 
 "$renderer" --snapshot "$work/editor.png" >/dev/null
 
@@ -70,19 +53,7 @@ echo "notice: $notice"
 grep -q "No audio device" <<<"$notice" || fail "the window does not say that there is no audio device"
 echo "ok: the window says so"
 
-"$close_tool" "$window" || fail "the close request could not be sent"
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    status=0
-    wait "$app_pid" || status=$?
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$status" ] || fail "still running 10 s after the close request"
-app_pid=""
-[ "$status" = 0 ] || fail "exit status $status after the close request"
+close_and_expect_clean_exit "no audio device" "$close_tool" "$window"
 grep -q 'name="filterState"' "$XDG_CONFIG_HOME/Tarnovell.settings" 2>/dev/null \
   || fail "the state was not saved on the way out"
 echo "ok: quit with status 0 on the close request, state saved"

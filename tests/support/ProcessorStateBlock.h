@@ -18,3 +18,18 @@ inline std::string processorStateBlock (const std::vector<float>& values)
     processor.getStateInformation (block);
     return std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
+
+// Two blocks of values apart from the defaults and from each other, for tests that restore one over
+// the other. Made on first use: the processor needs the framework, which a test program's main sets
+// up before any test runs.
+inline const std::string& ownStateBlock()
+{
+    static const auto block = processorStateBlock (std::vector<float>{0.0f, 1.0f, 0.25f, 0.75f});
+    return block;
+}
+
+inline const std::string& otherStateBlock()
+{
+    static const auto block = processorStateBlock (std::vector<float>{1.0f, 1.0f, 0.5f, 0.5f});
+    return block;
+}

@@ -26,3 +26,38 @@ isolate_program_environment() {
   export https_proxy=http://127.0.0.1:9 no_proxy=""
   mkdir -p "$HOME"
 }
+
+# No audio device for the program: no JACK server to reach or start, and an empty ALSA
+# configuration, so even a machine with a sound card offers none.
+isolate_from_audio_devices() {
+  export JACK_DEFAULT_SERVER="tarnovell-test-none-$$"
+  export ALSA_CONFIG_PATH="$work/empty-alsa.conf"
+  : >"$ALSA_CONFIG_PATH"
+}
+
+# Sends the window the close request a window manager sends (CLOSE_TOOL WINDOW) and expects the
+# program ($app_pid) to exit with status 0 within 10 s. The first argument names the case.
+close_and_expect_clean_exit() {
+  local what=$1 close_tool=$2 window=$3 status=""
+  "$close_tool" "$window" || fail "$what: the close request could not be sent"
+  for _ in $(seq 100); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      status=0
+      wait "$app_pid" || status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$status" ] || fail "$what: still running 10 s after the close request"
+  app_pid=""
+  [ "$status" = 0 ] || fail "$what: exit status $status after the close request"
+}
+
+# The start of a test in a private Xvfb (own_xvfb.sh sourced too): a work folder in $work, no
+# program yet in $app_pid, and on exit the program, the server and the folder cleaned away.
+start_window_test() {
+  work=$(mktemp -d)
+  app_pid=""
+  trap 'stop_process "$app_pid"; stop_own_xvfb; rm -rf "$work"' EXIT
+  start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}

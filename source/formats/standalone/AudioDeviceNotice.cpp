@@ -13,9 +13,14 @@ AudioDeviceNotice::AudioDeviceNotice (std::function<void()> openSettings)
 {
     setOpaque (true);
 
-    message.setColour (juce::Label::textColourId, juce::Colours::black);
-    message.setFont (juce::Font (15.0f));
-    addAndMakeVisible (message);
+    for (auto* label : {&message, &settingsFileMessage})
+    {
+        label->setColour (juce::Label::textColourId, juce::Colours::black);
+        label->setFont (juce::Font (15.0f));
+        addAndMakeVisible (*label);
+    }
+    settingsFileMessage.setJustificationType (juce::Justification::topLeft);
+    settingsFileMessage.setBorderSize ({});
 
     settingsButton.onClick = std::move (openSettings);
     addAndMakeVisible (settingsButton);
@@ -29,7 +34,30 @@ juce::String AudioDeviceNotice::messageFor (bool deviceOpen, bool inputMuted)
     return inputMuted ? inputMutedText : juce::String();
 }
 
-void AudioDeviceNotice::showMessage (const juce::String& text) { message.setText (text, juce::dontSendNotification); }
+void AudioDeviceNotice::showMessage (const juce::String& text)
+{
+    message.setText (text, juce::dontSendNotification);
+    settingsButton.setVisible (text.isNotEmpty());
+}
+
+void AudioDeviceNotice::showSettingsFileMessage (const juce::String& text)
+{
+    settingsFileMessage.setText (text, juce::dontSendNotification);
+}
+
+int AudioDeviceNotice::settingsFileRowHeight() const
+{
+    const auto text = settingsFileMessage.getText();
+    if (text.isEmpty())
+        return 0;
+
+    return juce::StringArray::fromLines (text).size() * settingsFileLineHeight + 2 * margin;
+}
+
+int AudioDeviceNotice::getPreferredHeight() const
+{
+    return settingsFileRowHeight() + (message.getText().isNotEmpty() ? height : 0);
+}
 
 void AudioDeviceNotice::paint (juce::Graphics& g)
 {
@@ -44,7 +72,10 @@ void AudioDeviceNotice::paint (juce::Graphics& g)
 
 void AudioDeviceNotice::resized()
 {
-    auto area = getLocalBounds().reduced (margin);
+    auto area = getLocalBounds();
+    settingsFileMessage.setBounds (area.removeFromTop (settingsFileRowHeight()).reduced (margin));
+
+    area = area.reduced (margin);
     settingsButton.setBounds (area.removeFromRight (settingsButtonWidth));
     message.setBounds (area);
 }

@@ -7,10 +7,13 @@
 
 // The band above the editor that tells the user why nothing is heard: no audio device is open, or
 // the input is muted so that speakers and microphone cannot howl. A button opens the audio settings.
+// Above that line it can say what became of an unreadable settings file.
 class AudioDeviceNotice : public juce::Component
 {
 public:
+    // The audio device line; the settings file's message takes a row per line of text above it.
     static constexpr int height = 30;
+    static constexpr int settingsFileLineHeight = 18;
 
     static const char* const noDeviceText;
     static const char* const inputMutedText;
@@ -21,12 +24,17 @@ public:
     static juce::String messageFor (bool deviceOpen, bool inputMuted);
 
     void showMessage (const juce::String& message);
-    bool hasMessage() const { return message.getText().isNotEmpty(); }
+    void showSettingsFileMessage (const juce::String& message);
+    bool hasMessage() const { return message.getText().isNotEmpty() || settingsFileMessage.getText().isNotEmpty(); }
+    int getPreferredHeight() const;
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
+    int settingsFileRowHeight() const;
+
     juce::Label message;
+    juce::Label settingsFileMessage;
     juce::TextButton settingsButton{"Settings..."};
 };

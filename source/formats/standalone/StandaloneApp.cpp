@@ -1,6 +1,7 @@
 // The Standalone application: the framework's plug-in holder in our own window, which says when no
 // audio device could be opened instead of showing a silent editor.
 
+#include "SettingsFileCheck.h"
 #include "StandaloneWindow.h"
 
 namespace
@@ -8,17 +9,6 @@ namespace
 class StandaloneApp : public juce::JUCEApplication
 {
 public:
-    StandaloneApp()
-    {
-        // The audio set-up and the last state live where the framework's Standalone keeps them.
-        juce::PropertiesFile::Options options;
-        options.applicationName = JucePlugin_Name;
-        options.filenameSuffix = ".settings";
-        options.folderName = "~/.config";
-        options.osxLibrarySubFolder = "Application Support";
-        properties.setStorageParameters (options);
-    }
-
     const juce::String getApplicationName() override { return JucePlugin_Name; }
     const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
     bool moreThanOneInstanceAllowed() override { return true; }
@@ -26,14 +16,33 @@ public:
 
     void initialise (const juce::String&) override
     {
-        window = std::make_unique<StandaloneWindow> (properties.getUserSettings());
+        // The audio set-up and the last state live where the framework's Standalone keeps them.
+        juce::PropertiesFile::Options options;
+        options.applicationName = JucePlugin_Name;
+        options.filenameSuffix = ".settings";
+        options.folderName = "~/.config";
+        options.osxLibrarySubFolder = "Application Support";
+
+        const auto check = checkSettingsFile (options.getDefaultFile());
+        if (check.fileUsable)
+        {
+            settings = std::make_unique<juce::PropertiesFile> (options);
+        }
+        else
+        {
+            options.doNotSave = true;
+            settings = std::make_unique<juce::PropertiesFile> (juce::File(), options);
+        }
+
+        window = std::make_unique<StandaloneWindow> (settings.get(), check.notice);
         window->setVisible (true);
     }
 
     void shutdown() override
     {
         window = nullptr;
-        properties.saveIfNeeded();
+        if (settings != nullptr)
+            settings->saveIfNeeded();
     }
 
     void systemRequestedQuit() override
@@ -54,7 +63,7 @@ public:
     }
 
 private:
-    juce::ApplicationProperties properties;
+    std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<StandaloneWindow> window;
 };
 } // namespace

@@ -15,9 +15,10 @@ public:
         fitAroundEditor();
     }
 
-    void showMessage (const juce::String& message)
+    void showMessages (const juce::String& deviceMessage, const juce::String& fileMessage)
     {
-        notice.showMessage (message);
+        notice.showMessage (deviceMessage);
+        notice.showSettingsFileMessage (fileMessage);
         notice.setVisible (notice.hasMessage());
         fitAroundEditor();
         resized();
@@ -27,14 +28,14 @@ public:
     {
         auto area = getLocalBounds();
         if (notice.isVisible())
-            notice.setBounds (area.removeFromTop (AudioDeviceNotice::height));
+            notice.setBounds (area.removeFromTop (notice.getPreferredHeight()));
         editor->setTopLeftPosition (area.getTopLeft());
     }
 
 private:
     void fitAroundEditor()
     {
-        setSize (editor->getWidth(), editor->getHeight() + (notice.isVisible() ? AudioDeviceNotice::height : 0));
+        setSize (editor->getWidth(), editor->getHeight() + (notice.isVisible() ? notice.getPreferredHeight() : 0));
     }
 
     AudioDeviceNotice notice;
@@ -49,8 +50,10 @@ juce::Colour windowBackground()
 }
 } // namespace
 
-StandaloneWindow::StandaloneWindow (juce::PropertySet* settings)
-    : DocumentWindow (JucePlugin_Name, windowBackground(), DocumentWindow::minimiseButton | DocumentWindow::closeButton)
+StandaloneWindow::StandaloneWindow (juce::PropertySet* settings, const juce::String& settingsFileNotice)
+    : DocumentWindow (JucePlugin_Name, windowBackground(),
+                      DocumentWindow::minimiseButton | DocumentWindow::closeButton),
+      settingsFileMessage (settingsFileNotice)
 {
     setTitleBarButtonsRequired (DocumentWindow::minimiseButton | DocumentWindow::closeButton, false);
     Component::addAndMakeVisible (optionsButton);
@@ -103,7 +106,7 @@ void StandaloneWindow::updateNotice()
         holder->getProcessorHasPotentialFeedbackLoop() && static_cast<bool> (inputMuted.getValue());
 
     if (auto* content = dynamic_cast<Content*> (getContentComponent()))
-        content->showMessage (AudioDeviceNotice::messageFor (deviceOpen, inputMutedNow));
+        content->showMessages (AudioDeviceNotice::messageFor (deviceOpen, inputMutedNow), settingsFileMessage);
 }
 
 void StandaloneWindow::showOptionsMenu()

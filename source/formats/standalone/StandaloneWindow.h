@@ -12,12 +12,13 @@
 #include <memory>
 
 // The Standalone application's window: the plug-in's editor under a notice band that says when no
-// audio device is open (or the input is muted), and the framework's Options menu in the title bar.
+// audio device is open (or the input is muted) or what became of an unreadable settings file, and
+// the framework's Options menu in the title bar.
 // The framework's plug-in holder runs the processor and the audio devices.
 class StandaloneWindow : public juce::DocumentWindow, private juce::ChangeListener, private juce::Value::Listener
 {
 public:
-    explicit StandaloneWindow (juce::PropertySet* settings);
+    StandaloneWindow (juce::PropertySet* settings, const juce::String& settingsFileNotice);
     ~StandaloneWindow() override;
 
     void closeButtonPressed() override;
@@ -38,4 +39,5 @@ private:
     juce::TextButton optionsButton{"Options"};
     std::unique_ptr<juce::StandalonePluginHolder> holder;
     juce::Value inputMuted;
+    juce::String settingsFileMessage;
 };
