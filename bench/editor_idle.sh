@@ -20,17 +20,7 @@ clap_plugin="$build_dir/Tarnovell_artefacts/Release/CLAP/Tarnovell.clap"
 . "$here/../tests/support/own_xvfb.sh"
 # shellcheck source=../tests/support/app_in_window.sh
 . "$here/../tests/support/app_in_window.sh"
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  stop_process "$app_pid"
-  stop_own_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_window_test
 isolate_program_environment
 ticks=$(getconf CLK_TCK)
 

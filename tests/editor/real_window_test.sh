@@ -18,18 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/own_xvfb.sh"
 # shellcheck source=../support/app_in_window.sh
 . "$here/../support/app_in_window.sh"
-work=$(mktemp -d)
-app_pid=""
-
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  stop_process "$app_pid"
-  stop_own_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_window_test
 isolate_program_environment
 
 # What the editor must look like: default parameters, then with Warm switched on.

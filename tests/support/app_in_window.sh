@@ -58,6 +58,7 @@ close_and_expect_clean_exit() {
 start_window_test() {
   work=$(mktemp -d)
   app_pid=""
-  trap 'stop_process "$app_pid"; stop_own_xvfb; rm -rf "$work"' EXIT
+  # File descriptor 3 is where a test may feed a host's input; closed first, the host sees the end.
+  trap 'exec 3>&- 2>/dev/null || true; stop_process "$app_pid"; stop_own_xvfb; rm -rf "$work"' EXIT
   start_own_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
