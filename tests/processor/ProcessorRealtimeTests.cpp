@@ -44,7 +44,7 @@
 
 // A first touch of a page of memory, even of memory already allocated, stops the thread in the kernel;
 // the calling thread's count of minor page faults says how often that happened.
-static long minorPageFaultsOfThisThread()
+[[maybe_unused]] static long minorPageFaultsOfThisThread()
 {
     rusage usage{};
     getrusage (RUSAGE_THREAD, &usage);
