@@ -38,7 +38,8 @@ std::string setHostileChunk (const std::string& chunk, const std::string& expect
     if (instance->setChunk (stateChunk, ownStateBlock()) != AAX_SUCCESS)
         return "the plug-in refused its own chunk";
 
-    const GuardedBytes guarded (chunk);
+    // A host hands the chunk over as a struct, aligned as one.
+    const GuardedBytes guarded (chunk, alignof (AAX_SPlugInChunk));
     instance->parameters().SetChunk (stateChunk, reinterpret_cast<const AAX_SPlugInChunk*> (guarded.data()));
     instance->answerRequests();
 

@@ -92,7 +92,8 @@ Signal readWithSox (const juce::File& file, int channels, juce::String& complain
     juce::MemoryBlock bytes;
     raw.loadFileAsData (bytes);
     std::vector<float> interleaved (bytes.getSize() / sizeof (float));
-    std::memcpy (interleaved.data(), bytes.getData(), interleaved.size() * sizeof (float));
+    if (!interleaved.empty())
+        std::memcpy (interleaved.data(), bytes.getData(), interleaved.size() * sizeof (float));
     return deinterleave (interleaved, channels);
 }
 } // namespace
