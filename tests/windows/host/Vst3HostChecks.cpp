@@ -122,10 +122,15 @@ public:
         return std::string (out.getData(), static_cast<size_t> (out.getSize()));
     }
 
-    void restore (const std::string& stored)
+    tresult tryRestore (const std::string& stored)
     {
         MemoryStream in (const_cast<char*> (stored.data()), static_cast<TSize> (stored.size()));
-        if (component->setState (&in) != kResultOk)
+        return component->setState (&in);
+    }
+
+    void restore (const std::string& stored)
+    {
+        if (tryRestore (stored) != kResultOk)
             throw std::runtime_error ("setState refused the state");
     }
 
@@ -499,6 +504,27 @@ int check (const std::string& vst3Module, const std::string& folder)
              if (state.compare (0, 4, "VstW") != 0 || state.compare (headers, chunk.size(), chunk) != 0)
                  return std::string ("the chunk is not behind the headers");
              return difference ("the state", state, fromLinux ("state-from-vst2-chunk"));
+         }},
+        // The framework's private-data trailer (a zero, the data, its size, "JUCEPrivateData") holding
+        // trees nested without end, which the unpatched wrapper follows until the stack runs out.
+        {"a state nesting 300,000 trees in its private data: refused, the plug-in's state kept",
+         [&]
+         {
+             std::string trees;
+             for (int i = 0; i < 300000; ++i)
+                 trees += std::string ("t\0\0\x01\x01", 5);
+             trees += std::string ("t\0\0\0", 4);
+             auto hostile = chunk;
+             vst3StateForms::appendLittleEndian (hostile, 0, 8);
+             hostile += trees;
+             vst3StateForms::appendLittleEndian (hostile, trees.size(), 8);
+             hostile += "JUCEPrivateData";
+
+             PluginInstance instance (module);
+             instance.restore (fromLinux ("state"));
+             if (instance.tryRestore (hostile) != kResultFalse)
+                 return std::string ("setState did not refuse it");
+             return difference ("the state afterwards", instance.state(), fromLinux ("state"));
          }},
     };
 
