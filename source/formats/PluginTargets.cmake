@@ -9,7 +9,7 @@ set(tarnovell_lv2_uri "https://velor-audio.com/plugins/tarnovell")
 
 # Windows builds make the plug-in formats a Windows user installs; the others are built for Linux.
 if(WIN32)
-  set(tarnovell_formats VST)
+  set(tarnovell_formats VST VST3)
   # Untested here (README, "A native Windows AAX build"): built natively with Microsoft's compiler or
   # clang-cl, the AAX plug-in is the framework's own AAX format target, finished in
   # aax/AaxPlugin.cmake. The MinGW build makes its AAX file there instead.
@@ -46,6 +46,7 @@ juce_add_plugin(Tarnovell
 # directory that generates it.
 if(WIN32)
   tarnovell_add_version_resource(Tarnovell Tarnovell_VST)
+  tarnovell_add_version_resource(Tarnovell Tarnovell_VST3)
 endif()
 
 target_compile_definitions(Tarnovell
@@ -113,8 +114,8 @@ add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/clap" "${PROJECT_BINARY_D
 
 # The AAX plug-in, built only when the AAX SDK's folder is given (-DTARNOVELL_AAX_SDK=...).
 include("${PROJECT_SOURCE_DIR}/source/formats/aax/AaxPlugin.cmake")
+add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst3" "${PROJECT_BINARY_DIR}/source/formats/vst3")
 if(NOT WIN32)
-  add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/vst3" "${PROJECT_BINARY_DIR}/source/formats/vst3")
   add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/lv2" "${PROJECT_BINARY_DIR}/source/formats/lv2")
   add_subdirectory("${PROJECT_SOURCE_DIR}/source/formats/standalone" "${PROJECT_BINARY_DIR}/source/formats/standalone")
 endif()

@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
-// Loads a VST 3 module (the library in a bundle's Contents/x86_64-linux) the way a Linux host does:
-// dlopen, ModuleEntry, then the class factory from GetPluginFactory. ModuleExit runs when this is
-// destroyed; the library itself stays loaded for the life of the process, as hosts commonly keep it.
+// Loads a VST 3 module (the library in a bundle's Contents/x86_64-linux or x86_64-win) the way a host
+// on that system does: dlopen and ModuleEntry, or LoadLibrary and InitDll, then the class factory
+// from GetPluginFactory. ModuleExit (ExitDll) runs when this is destroyed; the library itself stays
+// loaded for the life of the process, as hosts commonly keep it.
 class LoadedVst3Module
 {
 public:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# make dist's gathering step on the real builds: both platforms' VST 2 files, the Debian package,
-# the Windows AAX when the builds have one (a fourth argument, "aax"), their install notes,
-# checksums that verify, and no Standalone test application.
+# make dist's gathering step on the real builds: both platforms' VST 2 files, the Windows VST 3
+# bundle, the Debian package, the Windows AAX when the builds have one (a fourth argument, "aax"),
+# their install notes, checksums that verify, and no Standalone test application.
 #   dist_test.sh MAKE_DIST_SCRIPT LINUX_BUILD WINDOWS_BUILD [aax]
 set -euo pipefail
 
@@ -27,6 +27,17 @@ cmp -s "$work/dist/windows-x64/VST/Tarnovell.dll" "$windows_build/Tarnovell_arte
   || fail "the Windows VST 2 file is not the built one"
 find "$work/dist" -path '*Standalone*' | grep -q . && fail "the Standalone application was packed"
 grep -q 'VST/Tarnovell.dll' "$work/dist/windows-x64/INSTALL.txt" || fail "the Windows notes do not list their files"
+
+# The VST 3 plug-in goes out as its whole bundle folder, which is what users and installers copy.
+vst3=VST3/Tarnovell.vst3/Contents/x86_64-win/Tarnovell.vst3
+cmp -s "$work/dist/windows-x64/$vst3" "$windows_build/Tarnovell_artefacts/Release/$vst3" \
+  || fail "the Windows VST 3 file is not the built one"
+[ "$(cd "$work/dist/windows-x64" && find VST3 -type f)" = "$vst3" ] \
+  || fail "the Windows VST 3 folder holds more than its bundle's module"
+grep -q "$vst3" "$work/dist/windows-x64/INSTALL.txt" || fail "the Windows notes do not list the VST 3 file"
+grep -qF '%CommonProgramFiles%\VST3' "$work/dist/windows-x64/INSTALL.txt" \
+  || fail "the Windows notes do not say where the VST 3 goes"
+grep -q "windows-x64/$vst3\$" "$work/dist/SHA256SUMS" || fail "SHA256SUMS does not list the Windows VST 3 file"
 
 if [ "$with_aax" = aax ]; then
   aax=AAX/Tarnovell.aaxplugin/Contents/x64/Tarnovell.aaxplugin
