@@ -15,6 +15,8 @@ make_dist=$1
 windows_build=$2
 vst2_host=$3
 work=$(mktemp -d)
+# Every case's prefix, made afresh; never the build's shared one, which other tests may be using.
+export WINEPREFIX="$work/prefix"
 trap '"$WINESERVER" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
@@ -74,11 +76,7 @@ unix_path() {
 # Runs a command line the way cmd.exe would from a batch file, and ends with its status.
 run_command_line() {
   printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$work/run.bat"
-  local status=0
-  "$WINE64" cmd /c "Z:${work//\//\\}\\run.bat" >"$work/run.log" 2>&1 || status=$?
-  # An uninstaller hands over to a copy of itself and returns at once: wait for every process.
-  "$WINESERVER" -w
-  return "$status"
+  "$WINE64" cmd /c "Z:${work//\//\\}\\run.bat" >"$work/run.log" 2>&1
 }
 
 # The prefix's files and folders, leaving out Wine's own system folder and the temporary files.
@@ -94,7 +92,7 @@ checks=0
 for case in "${cases[@]}"; do
   IFS='|' read -r name command_lines formats vst2_folder status <<<"$case"
   echo "case: $name"
-  export WINEPREFIX="$work/prefix"
+  "$WINESERVER" -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
   cp -a "$TARNOVELL_WINE_PRISTINE" "$WINEPREFIX"
   snapshot >"$work/before.txt"
@@ -163,6 +161,8 @@ $(cat "$work/diff.txt")"
   fi
 
   run_command_line "$(registry_value QuietUninstallString)" || fail "$name: the uninstaller failed: $(cat "$work/run.log")"
+  # The uninstaller hands over to a copy of itself and returns at once: wait for every process.
+  "$WINESERVER" -w
   snapshot >"$work/removed.txt"
   diff "$work/before.txt" "$work/removed.txt" >"$work/diff.txt" \
     || fail "$name: the uninstaller did not restore the files and folders (< gone, > left):
