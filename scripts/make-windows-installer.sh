@@ -43,8 +43,9 @@ component() {
     done <<<"$dirs"
     echo "!macroend"
     echo "!macro TarnovellRemove_$id ROOT"
+    # A file in use (a host still running) goes when Windows restarts, rather than never.
     (cd "$source" && find . -type f | sed 's|^\.||' | LC_ALL=C sort) | while IFS= read -r file; do
-      echo "  Delete \"\${ROOT}${file//\//\\}\""
+      echo "  Delete /REBOOTOK \"\${ROOT}${file//\//\\}\""
     done
     # A folder sorts after its parent, so the reverse order empties children first. The root itself
     # is left to the setup script, which knows whether it made it.

@@ -33,6 +33,11 @@ ManifestDPIAware true
 !define UNINSTALLER "Uninstall.exe"
 ; The Windows status for a program that needs administrator rights (ERROR_ELEVATION_REQUIRED).
 !define NEEDS_ADMINISTRATOR 740
+; Setup's own status when a file could not be written; the installation stays registered, so that a
+; second run (or the uninstaller) can finish the job.
+!define FILES_NOT_WRITTEN 3
+; The Windows status for "done, but a restart is needed" (ERROR_SUCCESS_REBOOT_REQUIRED).
+!define RESTART_NEEDED 3010
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -52,6 +57,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "GNU General Public License version 
 
 Var Vst2Dir
 Var CreatedFolders
+Var UnwrittenFiles
 
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
@@ -131,7 +137,11 @@ FunctionEnd
   Push "${FOLDER}"
   Call RecordFoldersToMake
   WriteRegStr HKLM "${UNINSTALL_KEY}" "${NAME}Folder" "${FOLDER}"
+  ; A file that cannot be written (a host still has it open) is skipped without a word in silent
+  ; mode; the error flag is all that tells.
+  ClearErrors
   !insertmacro TarnovellInstall_${ID} "${FOLDER}"
+  ${IfThen} ${Errors} ${|} StrCpy $UnwrittenFiles 1 ${|}
 !macroend
 
 Section "-Replace an earlier installation"
@@ -209,6 +219,11 @@ Section "-Size"
   IntOp $0 $0 / 1024
   IntOp $1 $1 + $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $1
+
+  ${If} $UnwrittenFiles == 1
+    MessageBox MB_ICONSTOP|MB_OK "Some files could not be written: a host may still have them open. Close every host and run setup again." /SD IDOK
+    SetErrorLevel ${FILES_NOT_WRITTEN}
+  ${EndIf}
 SectionEnd
 
 !ifdef TARNOVELL_HAS_vst3
@@ -260,6 +275,12 @@ Function .onInit
     ${If} $R2 != ":\"
     ${AndIf} $R3 != "\\"
       !insertmacro RefuseCommandLine "/VST2DIR needs a full path, such as C:\VSTPlugins; it was '$R1'."
+    ${EndIf}
+    ; One trailing backslash is dropped, so that the folder is recorded as Windows names it.
+    StrCpy $R2 $R1 1 -1
+    ${If} $R2 == "\"
+    ${AndIf} $R1 != "$R3\"
+      StrCpy $R1 $R1 -1
     ${EndIf}
     StrCpy $Vst2Dir $R1
   ${EndIf}
@@ -368,6 +389,10 @@ Section "Uninstall"
     ${IfThen} $0 != "" ${|} RMDir $0 ${|}
   ${Loop}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${If} ${RebootFlag}
+    MessageBox MB_ICONINFORMATION|MB_OK "Some files are in use: Windows removes them when it restarts." /SD IDOK
+    SetErrorLevel ${RESTART_NEEDED}
+  ${EndIf}
 SectionEnd
 
 Function un.onInit

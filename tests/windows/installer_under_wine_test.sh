@@ -53,7 +53,8 @@ publisher=$(exiftool -s3 -CompanyName "$dist/VST/Tarnovell.dll")
 echo "formats in the setup program: $all; publisher $publisher"
 
 # name | setup command lines, run in turn | formats installed after the last | their VST 2 folder |
-# status of the last run. An empty format list means nothing is installed.
+# status of the last run | a format chosen but not installed, because a folder of the same name
+# takes its file's place before setup runs. An empty format list means nothing is installed.
 cases=(
   "every format into its default folder|/S|$all|${default_folder[vst2]}|0"
   'VST 2 alone, into a new folder with spaces|/S /COMPONENTS=vst2 /VST2DIR="C:\My Plugins\VST 2"|vst2|C:\My Plugins\VST 2|0'
@@ -63,7 +64,9 @@ cases=(
   'an empty choice is refused|/S /COMPONENTS=|||2'
 )
 if [ -n "$all_but_vst2" ]; then
-  cases+=("every format but VST 2|/S /COMPONENTS=${all_but_vst2// /,}|$all_but_vst2||0")
+  cases+=(
+    "every format but VST 2|/S /COMPONENTS=${all_but_vst2// /,}|$all_but_vst2||0"
+    "a file that cannot be written fails the installation|/S|$all_but_vst2|${default_folder[vst2]}|3|vst2")
 fi
 
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnovell'
@@ -90,11 +93,15 @@ registry_value() {
 
 checks=0
 for case in "${cases[@]}"; do
-  IFS='|' read -r name command_lines formats vst2_folder status <<<"$case"
+  IFS='|' read -r name command_lines formats vst2_folder status blocked <<<"$case"
   echo "case: $name"
   "$WINESERVER" -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
   cp -a "$TARNOVELL_WINE_PRISTINE" "$WINEPREFIX"
+  if [ -n "$blocked" ]; then
+    first_file=$(cd "$dist/${dist_folder[$blocked]}" && find . -type f | sed 's|^\./||' | head -n 1)
+    mkdir -p "$(unix_path "${default_folder[$blocked]}")/$first_file"
+  fi
   snapshot >"$work/before.txt"
 
   IFS=';' read -ra runs <<<"$command_lines"
@@ -140,7 +147,7 @@ $(cat "$work/diff.txt")"
 
   uninstaller='C:\Program Files\VELOR-AUDIO\Tarnovell\Uninstall.exe'
   expected_size=$(find "$dist" -path "$dist/Tarnovell-*" -prune -o -type f -print | while IFS= read -r f; do
-    for format in $formats; do
+    for format in $formats $blocked; do
       [[ "$f" != "$dist/${dist_folder[$format]}/"* ]] || echo "$f"
     done
   done | xargs -d '\n' stat -c %s | { cat; stat -c %s "$(unix_path "$uninstaller")"; } \
