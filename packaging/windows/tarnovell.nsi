@@ -60,6 +60,9 @@ Var CreatedFolders
 Var UnwrittenFiles
 
 !define MUI_ABORTWARNING
+; The licence grants rights and asks for no acceptance: the page informs and goes on with Next.
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "${PRODUCT} is free software under the GNU General Public License, version 3. Click Next to continue."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE RefuseEmptyChoice
 !insertmacro MUI_PAGE_COMPONENTS
@@ -71,6 +74,7 @@ Var UnwrittenFiles
 !define MUI_DIRECTORYPAGE_VARIABLE $Vst2Dir
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} ${VERSION} has been installed. Start your host and rescan its plug-ins.$\r$\n$\r$\nTo remove ${PRODUCT}, use Settings > Apps (or Programs and Features)."
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
