@@ -10,6 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 platform_dir=$(cd "$1" && pwd)
 version=$2
+# Windows version resources take four numbers: the setup program's is VERSION.0.
+[[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "make-windows-installer: version '$version' is not X.Y.Z" >&2; exit 1; }
 publisher=$(sed -n 's/^ *COMPANY_NAME "\(.*\)"$/\1/p' "$root/source/formats/PluginTargets.cmake")
 [ -n "$publisher" ] || { echo "make-windows-installer: no COMPANY_NAME in PluginTargets.cmake" >&2; exit 1; }
 
