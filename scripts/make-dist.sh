@@ -4,7 +4,8 @@
 # Each build's plug-in formats (every folder under Tarnovell_artefacts/Release except the
 # Standalone test application) go to DIST/<platform>/<format>/, with that platform's install notes
 # as DIST/<platform>/INSTALL.txt; a Linux build's Debian package goes beside its formats
-# (scripts/make-deb.sh). DIST/SHA256SUMS lists every file. DIST is made afresh.
+# (scripts/make-deb.sh), a Windows build's setup program beside its formats
+# (scripts/make-windows-installer.sh). DIST/SHA256SUMS lists every file. DIST is made afresh.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,6 +34,10 @@ for build in "$@"; do
   done
   [ "$found" = 1 ] || { echo "make-dist: no plug-in files in $products; build first" >&2; exit 1; }
   [ "$platform" != linux-x86_64 ] || "$root/scripts/make-deb.sh" "$build" "$dist/$platform" >/dev/null
+  if [ "$platform" = windows-x64 ]; then
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    "$root/scripts/make-windows-installer.sh" "$dist/$platform" "$version"
+  fi
 
   {
     cat "$root/docs/install/$notes.txt"

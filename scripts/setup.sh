@@ -59,6 +59,8 @@ windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
   # GoogleTest's sources, compiled for the Windows build of the AAX host's checks
   googletest
+  # the Windows setup program that make dist builds (scripts/make-windows-installer.sh)
+  nsis
 )
 
 # bench/peer.sh: the peer plug-in it measures ours against.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make dist's gathering step on the real builds: both platforms' VST 2 files, the Windows VST 3
-# bundle, the Debian package, the Windows AAX when the builds have one (a fourth argument, "aax"),
-# their install notes, checksums that verify, and no Standalone test application.
+# bundle, the Debian package, the Windows setup program (windows_installer_under_wine runs it), the
+# Windows AAX when the builds have one (a fourth argument, "aax"), their install notes, checksums
+# that verify, and no Standalone test application.
 #   dist_test.sh MAKE_DIST_SCRIPT LINUX_BUILD WINDOWS_BUILD [aax]
 set -euo pipefail
 
@@ -20,7 +21,7 @@ fail() {
 "$script" "$work/dist" "$linux_build" "$windows_build"
 
 for f in linux-x86_64/VST/Tarnovell.so linux-x86_64/tarnovell_1.0.0-1_amd64.deb linux-x86_64/INSTALL.txt \
-  windows-x64/VST/Tarnovell.dll windows-x64/INSTALL.txt; do
+  windows-x64/VST/Tarnovell.dll windows-x64/Tarnovell-1.0.0-win64-setup.exe windows-x64/INSTALL.txt; do
   [ -s "$work/dist/$f" ] || fail "missing $f"
 done
 cmp -s "$work/dist/windows-x64/VST/Tarnovell.dll" "$windows_build/Tarnovell_artefacts/Release/VST/Tarnovell.dll" \
