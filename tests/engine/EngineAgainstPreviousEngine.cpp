@@ -1,5 +1,6 @@
 // Today's engine against the engine as it was before its per-sample work was rearranged for speed
-// (previous-engine/, frozen): every output, return value and carried envelope must have the same bits,
+// (previous-engine/, frozen): every output, return value and carried envelope must have the same bits
+// (a not-a-number need only be one),
 // over millions of sample pairs that take both through automation of all four parameters, mono, changes
 // of sample rate (unusable rates included), resets, the silence after loud input, and inputs that are
 // subnormal, huge or not finite.
@@ -53,6 +54,12 @@ std::uint64_t bitsOf (double v)
     std::memcpy (&bits, &v, sizeof bits);
     return bits;
 }
+
+// The same bits, except that any not-a-number equals any other: where both operands of an addition or
+// multiplication are not numbers, the processor passes on the first one's sign and payload, and the
+// compiler is free to choose the order of such operands (it does: after infinite input the SSE2 spelling's
+// outputs turned from +NaN to -NaN when calls were inlined).
+bool same (double a, double b) { return bitsOf (a) == bitsOf (b) || (std::isnan (a) && std::isnan (b)); }
 
 Stereo scaled (const Stereo& s, double gain) { return engineScenarios::scaled (s, gain); }
 
@@ -209,7 +216,7 @@ TEST (EngineAgainstPreviousEngine, GivesTheSameBitsThroughout)
     auto sameEnvelopes = [&] (const std::string& where)
     {
         for (int slot = 0; slot < 16; ++slot)
-            ASSERT_EQ (bitsOf (engine.envelope (slot)), bitsOf (previous.envelope (slot)))
+            ASSERT_TRUE (same (engine.envelope (slot), previous.envelope (slot)))
                 << where << ", envelope " << slot << ": " << engine.envelope (slot) << " against "
                 << previous.envelope (slot);
 
@@ -241,8 +248,7 @@ TEST (EngineAgainstPreviousEngine, GivesTheSameBitsThroughout)
             const double theirReturn = previous.processSample (l, r, &theirs[0], &theirs[1], stretch.sampleRate,
                                                                s.bottom, s.warm, s.bottomOn, s.warmOn, s.mono);
 
-            if (bitsOf (ours[0]) != bitsOf (theirs[0]) || bitsOf (ours[1]) != bitsOf (theirs[1]) ||
-                bitsOf (ourReturn) != bitsOf (theirReturn))
+            if (!same (ours[0], theirs[0]) || !same (ours[1], theirs[1]) || !same (ourReturn, theirReturn))
                 FAIL() << stretch.name << ", sample " << i << " (" << total << " in all): " << ours[0] << " " << ours[1]
                        << " returned " << ourReturn << ", previously " << theirs[0] << " " << theirs[1] << " returned "
                        << theirReturn;
