@@ -1,5 +1,9 @@
 #pragma once
 
+// Frozen: the engine as it was before its per-sample work was rearranged for speed, the files of
+// source/engine copied unchanged but for the namespace previousEngine around them. The engine's bit-for-bit
+// comparison (EngineAgainstPreviousEngine.cpp) and the engine benchmark use it; do not change it.
+
 #include "LevelDetectors.h"
 #include "RmsWindow.h"
 #include "SectionBank.h"
