@@ -4,7 +4,9 @@
 //
 // Each benchmark processes a quarter of a second of stereo programme at 48 kHz per iteration. Besides the
 // usual columns every row shows ns per stereo sample pair, the realtime factor at 48 kHz and, for the
-// engine, how many times faster it is than the reference with the same parameters.
+// engine, how many times faster it is than the reference with the same parameters and than the previous
+// engine (tests/engine/previous-engine: the engine before its per-sample work was rearranged for speed,
+// which gives the same bits).
 //
 // The denormal rows: a loud passage, then the long silence after it. Decaying filters and envelopes
 // would pass through subnormal numbers, which cost many times an ordinary operation on most CPUs;
@@ -16,6 +18,7 @@
 #include "EnhancerEngine.h"
 #include "ReferenceEnhancer.h"
 #include "TestSignals.h"
+#include "previous-engine/EnhancerEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,11 +94,21 @@ template <typename Processor> void processAll (benchmark::State& state, const Pa
 
 void literalReferenceStatic (benchmark::State& state) { processAll<ReferenceEnhancer> (state, staticParameters()); }
 
+void previousEngineStatic (benchmark::State& state)
+{
+    processAll<previousEngine::EnhancerEngine> (state, staticParameters());
+}
+
 void engineStatic (benchmark::State& state) { processAll<EnhancerEngine> (state, staticParameters()); }
 
 void literalReferenceAutomated (benchmark::State& state)
 {
     processAll<ReferenceEnhancer> (state, automatedParameters());
+}
+
+void previousEngineAutomated (benchmark::State& state)
+{
+    processAll<previousEngine::EnhancerEngine> (state, automatedParameters());
 }
 
 void engineAutomated (benchmark::State& state) { processAll<EnhancerEngine> (state, automatedParameters()); }
@@ -197,8 +210,10 @@ template <bool flushToZero> void silentTailAfterLoudInput (benchmark::State& sta
 
 // Registration order is run order: each reference runs before the engine it is compared with.
 BENCHMARK (literalReferenceStatic)->Name ("LiteralReference/StaticParameters")->Unit (benchmark::kMillisecond);
+BENCHMARK (previousEngineStatic)->Name ("PreviousEngine/StaticParameters")->Unit (benchmark::kMillisecond);
 BENCHMARK (engineStatic)->Name ("Engine/StaticParameters")->Unit (benchmark::kMillisecond);
 BENCHMARK (literalReferenceAutomated)->Name ("LiteralReference/AllFourAutomated")->Unit (benchmark::kMillisecond);
+BENCHMARK (previousEngineAutomated)->Name ("PreviousEngine/AllFourAutomated")->Unit (benchmark::kMillisecond);
 BENCHMARK (engineAutomated)->Name ("Engine/AllFourAutomated")->Unit (benchmark::kMillisecond);
 BENCHMARK (loudPassage)->Name ("Denormals/LoudPassage")->Unit (benchmark::kMillisecond);
 BENCHMARK (silentTailAfterLoudInput<false>)->Name ("Denormals/SilentTail")->Unit (benchmark::kMillisecond);
@@ -249,16 +264,28 @@ public:
 
             if (processor == "LiteralReference")
                 referenceNsPerPair[parameters] = nsPerPair;
+            else if (processor == "PreviousEngine")
+                previousNsPerPair[parameters] = nsPerPair;
 
-            const auto reference = referenceNsPerPair.find (parameters);
-            const double timesFaster = reference == referenceNsPerPair.end() ? 0.0 : reference->second / nsPerPair;
-            run.counters["x_faster_than_reference"] = benchmark::Counter (timesFaster);
+            run.counters["x_faster_than_reference"] =
+                benchmark::Counter (timesFaster (referenceNsPerPair, parameters, nsPerPair));
+
+            if (processor == "Engine")
+                run.counters["x_faster_than_previous"] =
+                    benchmark::Counter (timesFaster (previousNsPerPair, parameters, nsPerPair));
         }
 
         ConsoleReporter::ReportRuns (annotated);
     }
 
 private:
+    static double timesFaster (const std::map<std::string, double>& than, const std::string& parameters,
+                               double nsPerPair)
+    {
+        const auto found = than.find (parameters);
+        return found == than.end() ? 0.0 : found->second / nsPerPair;
+    }
+
     static double nanosecondsPer (benchmark::TimeUnit unit)
     {
         switch (unit)
@@ -275,7 +302,7 @@ private:
         return 1.0;
     }
 
-    std::map<std::string, double> referenceNsPerPair;
+    std::map<std::string, double> referenceNsPerPair, previousNsPerPair;
     double loudNsPerPair = 0.0;
     double bareTailNsPerPair = 0.0;
 };

@@ -18,15 +18,6 @@ constexpr int subBand = 1;
 constexpr int warmBand = 2;
 constexpr int highBand = 3;
 
-// Envelope slots of the programme level and of the four dynamics stages (right sides 8 slots above).
-constexpr int mainLevelSlot = 0;
-constexpr int warmLevelSlot = 1;
-constexpr int lowStageSlot = 2;
-constexpr int subStageSlot = 3;
-constexpr int warmStageSlot = 4;
-constexpr int outputStageSlot = 5;
-constexpr int rightSide = EnvelopeBank::rightSideOffset;
-
 // The band stages hold the lifted bands near the programme level; the output stage only trims the sum.
 constexpr double bandRatio = 100.0;
 constexpr double bandKneeDb = 10.4;
@@ -82,9 +73,38 @@ double notYetComputed() noexcept { return std::numeric_limits<double>::quiet_NaN
 
 EnhancerEngine::EnhancerEngine() { reset(); }
 
+double EnhancerEngine::envelope (int slot) const noexcept
+{
+    switch (slot)
+    {
+    case 0:
+        return envelopes.levels[0];
+    case 1:
+        return envelopes.levels[1];
+    case 2:
+        return envelopes.leftStages[0];
+    case 3:
+        return envelopes.leftStages[1];
+    case 4:
+        return envelopes.warmStage[0];
+    case 5:
+        return envelopes.outputStage[0];
+    case 10:
+        return envelopes.rightStages[0];
+    case 11:
+        return envelopes.rightStages[1];
+    case 12:
+        return envelopes.warmStage[1];
+    case 13:
+        return envelopes.outputStage[1];
+    default:
+        return 0.0; // slots no stage of this engine uses
+    }
+}
+
 void EnhancerEngine::reset()
 {
-    envelopes.reset();
+    envelopes = Envelopes{};
     sections.reset();
     rmsWindow.clear();
 
@@ -124,7 +144,7 @@ void EnhancerEngine::prepareForSampleRate (double sampleRate) noexcept
     rate.releaseNepers = -4.605170185988091 / (sampleRate * 0.001);
 }
 
-void EnhancerEngine::setAmounts (double bottom, double warm) noexcept
+ENHANCER_ALWAYS_INLINE void EnhancerEngine::setAmounts (double bottom, double warm) noexcept
 {
     // Up to +4.5 dB at an amount of 1, for both lifts in one step.
     constexpr double liftNepersPerAmount = 4.5 * nepersPerDecibel;
@@ -148,7 +168,7 @@ void EnhancerEngine::setAmounts (double bottom, double warm) noexcept
 
 // The release-time rule and the smoothing coefficient in one: exp (ln 0.01 / (rate * 0.001 * releaseMs)) with
 // releaseMs = (r / p) * 348.4 + 1.6, which is rearranged to need a single division.
-double EnhancerEngine::releaseCoefficient (double rms, double peak) const noexcept
+ENHANCER_ALWAYS_INLINE double EnhancerEngine::releaseCoefficient (double rms, double peak) const noexcept
 {
     const double r = rms + 1e-5;
     const double p = peak + 1e-5;
@@ -162,9 +182,10 @@ double EnhancerEngine::releaseCoefficient (double rms, double peak) const noexce
 // Gains of the low and sub stages from the louder side's envelope of each (lanes: low, sub). The stages are
 // linked and the static curve never gives a louder level less reduction, so the louder side sets the gain
 // of both sides.
-Pair EnhancerEngine::bandStageGains (Pair loudest, double mainLevel) const noexcept
+ENHANCER_ALWAYS_INLINE Pair EnhancerEngine::bandStageGains (Pair loudest, double mainLevel,
+                                                            double threshold) const noexcept
 {
-    const Pair rho = larger (loudest, splat (silenceMagnitude)) * (1.0 / thresholdMagnitude (mainLevel));
+    const Pair rho = larger (loudest, splat (silenceMagnitude)) * (1.0 / threshold);
     const double start = bandKneeTable.kneeStart();
     const double end = bandKneeTable.kneeEnd();
 
@@ -185,10 +206,11 @@ Pair EnhancerEngine::bandStageGains (Pair loudest, double mainLevel) const noexc
 }
 
 // {gain, ducking} of the output stage, whose envelope is the same on both sides.
-Pair EnhancerEngine::outputStageGains (double envelope, double mainLevel) const noexcept
+ENHANCER_ALWAYS_INLINE Pair EnhancerEngine::outputStageGains (double envelope, double mainLevel,
+                                                              double threshold) const noexcept
 {
     constexpr double offset = 0.5011872336272722; // 10^(-6 / 20)
-    const double rho = std::max (envelope, silenceMagnitude) * (offset / thresholdMagnitude (mainLevel));
+    const double rho = std::max (envelope, silenceMagnitude) * (offset / threshold);
 
     if (rho <= outputKneeTable.kneeStart())
         return splat (1.0);
@@ -240,25 +262,24 @@ double EnhancerEngine::processSample (double left, double right, double* outLeft
     const double release = releaseCoefficient (rms, peakLow);
 
     // The programme level (slot 0) and the warm band's level (slot 1).
-    const Pair levels = envelopes.followEnvelopes (
-        mainLevelSlot, warmLevelSlot,
-        Pair{std::max (peakLow, largerLane (absolute (high))), largerLane (absolute (warmBandOut))},
+    envelopes.levels = followEnvelopePair (
+        envelopes.levels, Pair{std::max (peakLow, largerLane (absolute (high))), largerLane (absolute (warmBandOut))},
         splat (rate.attack60), splat (rate.release250));
-    const double mainLevel = levels[0];
+    const double mainLevel = envelopes.levels[0];
+    const double threshold = thresholdMagnitude (mainLevel);
 
     // Stage envelopes, the low and sub stages side by side for each channel.
     const Pair attacks{rate.attack15, rate.attack60};
     const Pair leftInputs = Pair{low[0], sub[0]} * amounts.gainBottom;
     const Pair rightInputs = Pair{low[1], sub[1]} * amounts.gainBottom;
-    const Pair leftEnvelopes =
-        envelopes.followEnvelopes (lowStageSlot, subStageSlot, absolute (leftInputs), attacks, splat (release));
-    const Pair rightEnvelopes = envelopes.followEnvelopes (lowStageSlot + rightSide, subStageSlot + rightSide,
-                                                           absolute (rightInputs), attacks, splat (release));
+    envelopes.leftStages = followEnvelopePair (envelopes.leftStages, absolute (leftInputs), attacks, splat (release));
+    envelopes.rightStages =
+        followEnvelopePair (envelopes.rightStages, absolute (rightInputs), attacks, splat (release));
 
     // The warm stage's make-up gain is its own reduction and cancels it, so only its envelopes matter: the
     // warm band reaches the mix as 0.6 * Warm * gainWarm * band.
-    envelopes.followEnvelopes (warmStageSlot, warmStageSlot + rightSide, absolute (warmBandOut * amounts.gainWarm),
-                               splat (rate.attack60), splat (release));
+    envelopes.warmStage = followEnvelopePair (envelopes.warmStage, absolute (warmBandOut * amounts.gainWarm),
+                                              splat (rate.attack60), splat (release));
 
     // Every band stage is linked, so each band's gain is common to both sides and the mid can be formed from
     // the side sums. In mono the right side contributes nothing: the mid is half the left sum.
@@ -270,19 +291,20 @@ double EnhancerEngine::processSample (double left, double right, double* outLeft
     // multiply zeros are not computed.
     const bool bandsSilent = bandSums[0] == 0.0 && bandSums[1] == 0.0;
     const Pair bandGains =
-        bandsSilent ? splat (1.0) : bandStageGains (larger (leftEnvelopes, rightEnvelopes), mainLevel);
+        bandsSilent ? splat (1.0)
+                    : bandStageGains (larger (envelopes.leftStages, envelopes.rightStages), mainLevel, threshold);
     const double warmSum = monoOutput ? warmBandOut[0] : warmBandOut[0] + warmBandOut[1];
     const Pair weighted = bandGains * amounts.bandWeights * bandSums;
     const double mid = (weighted[0] + weighted[1]) + amounts.warmWeight * warmSum;
 
     // The output stage; while it stays below its knee, which is most of the time, it leaves the mid as it is.
-    const double outputEnvelope =
-        envelopes.followEnvelopes (outputStageSlot, outputStageSlot + rightSide, splat (std::abs (mid)),
-                                   splat (rate.attack15), splat (release))[0];
+    envelopes.outputStage =
+        followEnvelopePair (envelopes.outputStage, splat (std::abs (mid)), splat (rate.attack15), splat (release));
+    const double outputEnvelope = envelopes.outputStage[0];
     // The input's own content below 150 Hz is replaced by the processed mid.
     const Pair aboveLowBand = input - low;
     const bool outputSilent = mid == 0.0 && aboveLowBand[0] == 0.0 && aboveLowBand[1] == 0.0;
-    const Pair gainAndDucking = outputSilent ? splat (1.0) : outputStageGains (outputEnvelope, mainLevel);
+    const Pair gainAndDucking = outputSilent ? splat (1.0) : outputStageGains (outputEnvelope, mainLevel, threshold);
     const Pair result = gainAndDucking[1] * aboveLowBand + gainAndDucking[0] * mid;
     *outLeft = result[0];
 

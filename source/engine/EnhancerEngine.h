@@ -32,8 +32,9 @@ public:
                           double bottomAmount, double warmAmount, bool bottomEnabled, bool warmEnabled,
                           bool monoOutput);
 
-    // Read-only views of the carried state, for tests.
-    double envelope (int slot) const noexcept { return envelopes.envelope (slot); }
+    // Read-only views of the carried state, for tests. Envelope slots: 0 the programme level, 1 the warm
+    // band's level; the low, sub, warm and output stages' left sides 2 to 5 and right sides 10 to 13.
+    double envelope (int slot) const noexcept;
     int rmsWindowLength() const noexcept { return rmsWindow.length(); }
     int rmsWindowRoom() const noexcept { return rmsWindow.room(); }
 
@@ -41,10 +42,20 @@ private:
     void prepareForSampleRate (double sampleRate) noexcept;
     void setAmounts (double bottom, double warm) noexcept;
     double releaseCoefficient (double rms, double peak) const noexcept;
-    enhancer::Pair bandStageGains (enhancer::Pair loudest, double mainLevel) const noexcept;
-    enhancer::Pair outputStageGains (double envelope, double mainLevel) const noexcept;
+    enhancer::Pair bandStageGains (enhancer::Pair loudest, double mainLevel, double threshold) const noexcept;
+    enhancer::Pair outputStageGains (double envelope, double mainLevel, double threshold) const noexcept;
 
-    enhancer::EnvelopeBank envelopes;
+    // The envelopes, two to a pair as they are followed, so that each step loads and stores one pair.
+    struct Envelopes
+    {
+        enhancer::Pair levels;      // programme, warm band
+        enhancer::Pair leftStages;  // low, sub
+        enhancer::Pair rightStages; // low, sub
+        enhancer::Pair warmStage;   // left, right
+        enhancer::Pair outputStage; // left, right (always equal)
+    };
+
+    Envelopes envelopes{};
     enhancer::SectionBank sections;
     enhancer::RmsWindow rmsWindow;
 

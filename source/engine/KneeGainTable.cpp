@@ -82,6 +82,7 @@ KneeGainTable::KneeGainTable (double ratio, double kneeDb, double secondaryScale
     const int perOctave = 1 << segmentsPerOctaveLog2;
     firstSegmentKey = static_cast<std::uint64_t> (1023 + firstOctave) << segmentsPerOctaveLog2;
     segments.resize (static_cast<std::size_t> ((lastOctave - firstOctave + 1) * perOctave));
+    primaryRows.resize (segments.size());
 
     for (std::size_t s = 0; s < segments.size(); ++s)
     {
@@ -102,6 +103,10 @@ KneeGainTable::KneeGainTable (double ratio, double kneeDb, double secondaryScale
 
         for (int k = 0; k < numCoefficients; ++k)
             segments[s].coefficients[k] = Pair{static_cast<double> (primary[k]), static_cast<double> (secondary[k])};
+
+        for (int k = 0; k < numCoefficients / 2; ++k)
+            primaryRows[s].coefficientPairs[k] =
+                Pair{static_cast<double> (primary[2 * k]), static_cast<double> (primary[2 * k + 1])};
     }
 }
 } // namespace enhancer

@@ -35,14 +35,19 @@ public:
     // Primary gains at two values of rho, both within [kneeStart, kneeEnd].
     Pair primaryGainsAt (Pair rho) const noexcept
     {
-        const auto& a = segmentFor (rho[0]);
-        const auto& b = segmentFor (rho[1]);
+        const std::size_t i = segmentIndex (rho[0]);
+        const std::size_t j = segmentIndex (rho[1]);
+        const auto& a = primaryRows[i].coefficientPairs;
+        const auto& b = primaryRows[j].coefficientPairs;
         Pair c[numCoefficients];
 
-        for (int k = 0; k < numCoefficients; ++k)
-            c[k] = Pair{a.coefficients[k][0], b.coefficients[k][0]};
+        for (int k = 0; k < numCoefficients / 2; ++k)
+        {
+            c[2 * k] = lowLanes (a[k], b[k]);
+            c[2 * k + 1] = highLanes (a[k], b[k]);
+        }
 
-        return evaluate (c, rho - Pair{a.centre, b.centre});
+        return evaluate (c, rho - Pair{segments[i].centre, segments[j].centre});
     }
 
 private:
@@ -56,12 +61,21 @@ private:
         Pair coefficients[numCoefficients]; // in powers of (rho - centre); lane 0 primary, lane 1 secondary
     };
 
-    const Segment& segmentFor (double rho) const noexcept
+    // The primary coefficients of a segment alone, two to a pair, in one cache line: the two lanes of
+    // primaryGainsAt read two segments, and regroup these pairs into theirs with one step per pair.
+    struct alignas (64) PrimaryRow
+    {
+        Pair coefficientPairs[numCoefficients / 2]; // {c0, c1}, {c2, c3}, ...
+    };
+
+    std::size_t segmentIndex (double rho) const noexcept
     {
         std::uint64_t bits;
         std::memcpy (&bits, &rho, sizeof bits);
-        return segments[static_cast<std::size_t> ((bits >> (52 - segmentsPerOctaveLog2)) - firstSegmentKey)];
+        return static_cast<std::size_t> ((bits >> (52 - segmentsPerOctaveLog2)) - firstSegmentKey);
     }
+
+    const Segment& segmentFor (double rho) const noexcept { return segments[segmentIndex (rho)]; }
 
     // Estrin's scheme, with the constant term added last for accuracy.
     static Pair evaluate (const Pair* c, Pair t) noexcept
@@ -75,5 +89,6 @@ private:
     double start, end;
     std::uint64_t firstSegmentKey;
     std::vector<Segment> segments;
+    std::vector<PrimaryRow> primaryRows;
 };
 } // namespace enhancer

@@ -30,6 +30,19 @@ inline double releaseMsFromLevels (double rms, double peak) noexcept
     return r > p ? 350.0 : (r / p) * 348.4 + 1.6;
 }
 
+// One step of two envelope followers side by side, each with its own input and coefficients.
+ENHANCER_ALWAYS_INLINE Pair followEnvelopePair (Pair e, Pair x, Pair attackCoefficients,
+                                                Pair releaseCoefficients) noexcept
+{
+    const Pair k = select (x > e, attackCoefficients, releaseCoefficients);
+    e = (e - x) * k + x;
+
+    // A decay that leaves the normal range ends at zero, as it does under the processor's flush-to-zero
+    // mode. Without this, a long silence would drive the thresholds towards -6000 dB, where the warm
+    // band's make-up gain overflows.
+    return select (e < 2.2250738585072014e-308, splat (0.0), e);
+}
+
 // The 16 envelope followers. Slots 0 and 1 track the programme; a dynamics stage with slot s owns s (left
 // side) and s + 8 (right side).
 class EnvelopeBank
@@ -52,14 +65,8 @@ public:
     // Two envelopes in one step, each with its own input and coefficients.
     Pair followEnvelopes (int slotA, int slotB, Pair x, Pair attackCoefficients, Pair releaseCoefficients) noexcept
     {
-        Pair e{envelopes[index (slotA)], envelopes[index (slotB)]};
-        const Pair k = select (x > e, attackCoefficients, releaseCoefficients);
-        e = (e - x) * k + x;
-
-        // A decay that leaves the normal range ends at zero, as it does under the processor's flush-to-zero
-        // mode. Without this, a long silence would drive the thresholds towards -6000 dB, where the warm
-        // band's make-up gain overflows.
-        e = select (e < 2.2250738585072014e-308, splat (0.0), e);
+        const Pair e = followEnvelopePair (Pair{envelopes[index (slotA)], envelopes[index (slotB)]}, x,
+                                           attackCoefficients, releaseCoefficients);
 
         envelopes[index (slotA)] = e[0];
         envelopes[index (slotB)] = e[1];

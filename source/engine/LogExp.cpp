@@ -45,9 +45,4 @@ LogExpTables::LogExpTables()
 const LogExpTables logExpTables;
 
 double naturalLog (double x) noexcept { return fitsLogPair (x) ? logPair (splat (x))[0] : std::log (x); }
-
-double exponential (double a) noexcept
-{
-    return std::abs (a) < maximumExpArgument ? expPair (splat (a))[0] : std::exp (a);
-}
 } // namespace enhancer

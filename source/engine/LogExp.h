@@ -2,6 +2,7 @@
 
 #include "SimdPair.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace enhancer
@@ -89,5 +90,9 @@ inline bool fitsLogPair (double x) noexcept { return x >= 2.2250738585072014e-30
 
 // Scalar forms that fall back on the C library outside the kernels' ranges.
 double naturalLog (double x) noexcept;
-double exponential (double a) noexcept;
+
+ENHANCER_ALWAYS_INLINE double exponential (double a) noexcept
+{
+    return std::abs (a) < maximumExpArgument ? expPair (splat (a))[0] : std::exp (a);
+}
 } // namespace enhancer

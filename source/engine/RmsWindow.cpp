@@ -50,6 +50,7 @@ int RmsWindow::lengthForSampleRate (double sampleRate) noexcept
 void RmsWindow::rebuild (double sampleRate) noexcept
 {
     windowLength = std::min (lengthForSampleRate (sampleRate), roomLength);
+    windowLengthAsDouble = static_cast<double> (windowLength);
     std::fill_n (buffer.get(), windowLength, 0.0);
     runningSum = 0.0;
     position = 0;

@@ -45,10 +45,11 @@ public:
         if (d < 0.0)
             d = 0.0;
 
-        runningSum = d + v;
+        const double sum = d + v;
+        runningSum = sum;
         oldest = v;
 
-        const double rms = std::sqrt (runningSum / static_cast<double> (windowLength));
+        const double rms = std::sqrt (sum / windowLengthAsDouble);
 
         if (++position >= windowLength)
             position = 0;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<double[]> buffer;
     int roomLength = 0;
     int windowLength = 0;
+    double windowLengthAsDouble = 0.0; // the same number, kept so that no conversion runs per sample
     double builtRate = 0.0;
 };
 } // namespace enhancer

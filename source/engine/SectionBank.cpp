@@ -6,7 +6,6 @@ namespace enhancer
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
 constexpr double ln2 = 0.6931471805599453;
 } // namespace
 
@@ -16,41 +15,6 @@ void SectionBank::reset() noexcept
     paired = {};
     histories = {};
     angles = {};
-}
-
-void SectionBank::store (int section, const Coefficients& c) noexcept
-{
-    sections[at (section)] = c;
-    paired[at (section)] = {splat (c.a0), splat (c.a1), splat (c.a2), splat (c.b0), splat (c.b1), splat (c.b2)};
-}
-
-const SectionBank::Angle& SectionBank::angleFor (double w0, int section) noexcept
-{
-    auto& angle = angles[at (section)];
-
-    if (!(angle.w0 == w0))
-    {
-        angle.w0 = w0;
-        angle.sinW0 = std::sin (w0);
-        angle.cosW0 = std::cos (w0);
-    }
-
-    return angle;
-}
-
-void SectionBank::designLowPass (double sampleRate, double frequency, double q, int section) noexcept
-{
-    const auto& angle = angleFor (frequency * twoPi / sampleRate, section);
-    const double alpha = angle.sinW0 / (q + q);
-
-    Coefficients c;
-    c.a0 = 1.0 + alpha;
-    c.a1 = -2.0 * angle.cosW0;
-    c.a2 = 1.0 - alpha;
-    c.b1 = 1.0 - angle.cosW0;
-    c.b0 = c.b1 * 0.5;
-    c.b2 = c.b1 * 0.5;
-    store (section, c);
 }
 
 void SectionBank::designHighPass (double sampleRate, double frequency, double q, int section) noexcept

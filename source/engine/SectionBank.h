@@ -3,6 +3,7 @@
 #include "SimdPair.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace enhancer
@@ -27,7 +28,22 @@ public:
     // All coefficients and histories to zero.
     void reset() noexcept;
 
-    void designLowPass (double sampleRate, double frequency, double q, int section) noexcept;
+    // Inline: with automation the low band is redesigned on every sample (its Q follows Bottom).
+    void designLowPass (double sampleRate, double frequency, double q, int section) noexcept
+    {
+        const auto& angle = angleFor (frequency * twoPi / sampleRate, section);
+        const double alpha = angle.sinW0 / (q + q);
+
+        Coefficients c;
+        c.a0 = 1.0 + alpha;
+        c.a1 = -2.0 * angle.cosW0;
+        c.a2 = 1.0 - alpha;
+        c.b1 = 1.0 - angle.cosW0;
+        c.b0 = c.b1 * 0.5;
+        c.b2 = c.b1 * 0.5;
+        store (section, c);
+    }
+
     void designHighPass (double sampleRate, double frequency, double q, int section) noexcept;
     // Band-pass with constant 0 dB peak gain.
     void designBandPass (double sampleRate, double frequency, double bandwidthOctaves, int section) noexcept;
@@ -73,7 +89,13 @@ private:
 
     static std::size_t at (int section) noexcept { return static_cast<std::size_t> (section); }
 
-    void store (int section, const Coefficients& c) noexcept;
+    static constexpr double twoPi = 6.283185307179586;
+
+    void store (int section, const Coefficients& c) noexcept
+    {
+        sections[at (section)] = c;
+        paired[at (section)] = {splat (c.a0), splat (c.a1), splat (c.a2), splat (c.b0), splat (c.b1), splat (c.b2)};
+    }
 
     // sin and cos of the last angle each section was designed at, so that a redesign with a new Q at the
     // same frequency and rate (a change of Bottom) does not evaluate them again.
@@ -84,7 +106,19 @@ private:
         double cosW0 = 0.0;
     };
 
-    const Angle& angleFor (double w0, int section) noexcept;
+    const Angle& angleFor (double w0, int section) noexcept
+    {
+        auto& angle = angles[at (section)];
+
+        if (!(angle.w0 == w0))
+        {
+            angle.w0 = w0;
+            angle.sinW0 = std::sin (w0);
+            angle.cosW0 = std::cos (w0);
+        }
+
+        return angle;
+    }
 
     struct PairedCoefficients
     {

@@ -18,6 +18,14 @@
 #error "The engine needs the GNU vector extension (GCC or Clang) or, with other compilers, an x86-64 target (SSE2)."
 #endif
 
+// For the per-sample steps that the compiler would otherwise call out of line: a call costs more than the
+// step, and every register holding a pair has to be saved around it.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define ENHANCER_ALWAYS_INLINE __forceinline
+#else
+#define ENHANCER_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#endif
+
 namespace enhancer
 {
 #if defined(ENHANCER_PAIR_VECTOR_EXTENSION)
@@ -34,6 +42,10 @@ inline Pair pairFromBits (PairBits bits) noexcept { return reinterpret_cast<Pair
 inline PairBits maskBits (PairMask mask) noexcept { return reinterpret_cast<PairBits> (mask); }
 
 inline void setLane (Pair& v, int lane, double x) noexcept { v[lane] = x; }
+
+inline Pair lowLanes (Pair a, Pair b) noexcept { return __builtin_shufflevector (a, b, 0, 2); }
+
+inline Pair highLanes (Pair a, Pair b) noexcept { return __builtin_shufflevector (a, b, 1, 3); }
 #else
 // A scalar operand stands for a pair of that value, as it does with the vector extension; hence the implicit
 // constructors from one value.
@@ -106,7 +118,14 @@ inline void setLane (Pair& v, int lane, double x) noexcept
     const __m128d single = _mm_set_sd (x);
     v.lanes = lane == 0 ? _mm_move_sd (v.lanes, single) : _mm_unpacklo_pd (v.lanes, single);
 }
+
+inline Pair lowLanes (Pair a, Pair b) noexcept { return Pair (_mm_unpacklo_pd (a.lanes, b.lanes)); }
+
+inline Pair highLanes (Pair a, Pair b) noexcept { return Pair (_mm_unpackhi_pd (a.lanes, b.lanes)); }
 #endif
+
+// lowLanes (a, b) is {a[0], b[0]}, highLanes (a, b) is {a[1], b[1]}: two pairs read from two places
+// regrouped lane by lane (unpcklpd and unpckhpd).
 
 // From here on the same text serves both spellings.
 

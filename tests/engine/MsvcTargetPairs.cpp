@@ -19,6 +19,6 @@ double everyKindOfPairOperation (Pair a, Pair b, double s, int lane)
     const Pair fromBits = pairFromBits ((bits - 0x3fe6aaaaaaaaaaabu + (table << 52)) | 0x4330000000000000u);
     Pair mixed = select (a < b, select (a <= s, a, b), larger (absolute (fromBits), splat (s)));
     setLane (mixed, lane, largerLane (mixed));
-    const Pair constructed{mixed[lane], a[0]};
+    const Pair constructed = lowLanes (Pair{mixed[lane], a[0]}, highLanes (a, b));
     return bothLanes (constructed >= b) ? constructed[1] : largerLane (constructed / b);
 }
