@@ -94,6 +94,10 @@ TarnovellAudioProcessorEditor::TarnovellAudioProcessorEditor (TarnovellAudioProc
     logoButton.addListener (this);
 
     setSize (editorWidth, editorHeight);
+
+    for (auto* parameter : followedParameters())
+        parameter->addListener (this);
+
     startTimer (refreshIntervalMs);
 
     startVersionCheck (versionCheckResult, ProductInfoEnvironment::current());
@@ -101,6 +105,11 @@ TarnovellAudioProcessorEditor::TarnovellAudioProcessorEditor (TarnovellAudioProc
 
 TarnovellAudioProcessorEditor::~TarnovellAudioProcessorEditor()
 {
+    // The framework holds a parameter's listener lock while it tells the listeners, so once this
+    // returns no other thread is still inside parameterValueChanged.
+    for (auto* parameter : followedParameters())
+        parameter->removeListener (this);
+
     // No control may refer to a look-and-feel while it is destroyed.
     for (auto* control :
          {static_cast<juce::Component*> (enableBottomButton.get()),
@@ -176,33 +185,86 @@ void TarnovellAudioProcessorEditor::paintReadout (juce::Graphics& g, const juce:
 
 // Each tick repaints only what changed: the faders and switches repaint themselves when their value
 // changes, the badge when it shows or hides, and a readout's area when its number changes. An idle
-// window therefore paints nothing.
+// window therefore paints nothing, and a tick that finds nothing changed stops the timer where a
+// change can wake it.
 void TarnovellAudioProcessorEditor::timerCallback()
 {
-    refreshControlsFromParameters();
-    repaintReadoutIfChanged (*bottomSlider, bottomReadoutBox, shownBottomPercent);
-    repaintReadoutIfChanged (*warmSlider, warmReadoutBox, shownWarmPercent);
+    if (!refreshEverything() && mayStopLooking())
+        fallAsleep();
+}
+
+bool TarnovellAudioProcessorEditor::refreshEverything()
+{
+    bool changed = refreshControlsFromParameters();
+    changed = repaintReadoutIfChanged (*bottomSlider, bottomReadoutBox, shownBottomPercent) || changed;
+    changed = repaintReadoutIfChanged (*warmSlider, warmReadoutBox, shownWarmPercent) || changed;
 
     // The badge changes only while the editor shows. isShowing() asks the window server whether the
     // window is minimised, a round trip, so it is asked only when the badge would change.
     const bool badgeWanted = newVersionAvailable.load();
 
     if (badgeWanted != notificationButton.isVisible() && isShowing())
+    {
         notificationButton.setVisible (badgeWanted);
+        changed = true;
+    }
+
+    return changed;
 }
 
-void TarnovellAudioProcessorEditor::repaintReadoutIfChanged (const juce::Slider& fader, juce::Rectangle<float> box,
+// Only parameter changes wake the editor: it keeps looking while the version check may still set
+// the badge, or while a wanted badge waits for the window to show.
+bool TarnovellAudioProcessorEditor::mayStopLooking()
+{
+    return parameterChangeWake.isAvailable() && versionCheckResult->finished.load() &&
+           newVersionAvailable.load() == notificationButton.isVisible();
+}
+
+void TarnovellAudioProcessorEditor::fallAsleep()
+{
+    stopTimer();
+    asleep.store (true);
+
+    // A change made between the last look and the line above found the editor awake and woke no one.
+    if (refreshEverything())
+        wakeUp();
+}
+
+// Message thread: from the wake-up a parameter change sent, or from a change found while falling asleep.
+void TarnovellAudioProcessorEditor::wakeUp()
+{
+    asleep.store (false);
+    refreshEverything();
+
+    if (!isTimerRunning())
+        startTimer (refreshIntervalMs);
+}
+
+void TarnovellAudioProcessorEditor::parameterValueChanged (int, float)
+{
+    if (asleep.exchange (false))
+        parameterChangeWake.wake();
+}
+
+juce::Array<juce::AudioProcessorParameter*> TarnovellAudioProcessorEditor::followedParameters() const
+{
+    return {pluginProcessor.bottomParam, pluginProcessor.warmParam, pluginProcessor.enableBottomParam,
+            pluginProcessor.enableWarmParam};
+}
+
+bool TarnovellAudioProcessorEditor::repaintReadoutIfChanged (const juce::Slider& fader, juce::Rectangle<float> box,
                                                              int& shownPercent)
 {
     const auto percent = readoutPercent (fader);
 
     if (percent == shownPercent)
-        return;
+        return false;
 
     shownPercent = percent;
 
     // The text is twice as tall as its box and may spill past it on every side.
     repaint (box.expanded (readoutFontHeight).getSmallestIntegerContainer());
+    return true;
 }
 
 // Truncated, not rounded: the fader's 0.29 reads 28.
@@ -211,12 +273,21 @@ int TarnovellAudioProcessorEditor::readoutPercent (const juce::Slider& fader)
     return static_cast<int> (fader.getValue() * 100.0);
 }
 
-void TarnovellAudioProcessorEditor::refreshControlsFromParameters()
+bool TarnovellAudioProcessorEditor::refreshControlsFromParameters()
 {
+    const auto switchesBefore =
+        std::make_pair (enableBottomButton->getToggleState(), enableWarmButton->getToggleState());
+    const auto fadersBefore = std::make_pair (bottomSlider->getValue(), warmSlider->getValue());
+
     enableBottomButton->setToggleState (isOn (*pluginProcessor.enableBottomParam), juce::dontSendNotification);
     enableWarmButton->setToggleState (isOn (*pluginProcessor.enableWarmParam), juce::dontSendNotification);
     bottomSlider->setValue (static_cast<double> (pluginProcessor.bottomParam->get()), juce::dontSendNotification);
     warmSlider->setValue (static_cast<double> (pluginProcessor.warmParam->get()), juce::dontSendNotification);
+
+    // Compared after the faders have put the values on their own grid.
+    return switchesBefore !=
+               std::make_pair (enableBottomButton->getToggleState(), enableWarmButton->getToggleState()) ||
+           fadersBefore != std::make_pair (bottomSlider->getValue(), warmSlider->getValue());
 }
 
 juce::AudioParameterFloat* TarnovellAudioProcessorEditor::findParameterForSlider (const juce::Slider& fader) const

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/CustomLookAndFeel.h"
+#include "editor/MessageThreadWake.h"
 #include "info/VersionCheck.h"
 
 #include <atomic>
@@ -12,11 +13,14 @@ class TarnovellAudioProcessor;
 
 // The plug-in window: one piece of artwork with two faders, two enable switches, a click area over
 // the nameplate and the update badge. A 50 ms timer keeps the controls in step with the parameters,
-// whoever changed them, repainting only what changed.
+// whoever changed them, repainting only what changed. Where the message thread can be woken from any
+// thread (Linux), the timer stops after a tick that found nothing changed, and the next change of a
+// parameter, told from whatever thread made it, wakes the editor and starts it again.
 class TarnovellAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::Slider::Listener,
                                       public juce::Timer,
-                                      public juce::Button::Listener
+                                      public juce::Button::Listener,
+                                      public juce::AudioProcessorParameter::Listener
 {
 public:
     explicit TarnovellAudioProcessorEditor (TarnovellAudioProcessor&);
@@ -33,9 +37,17 @@ public:
 
     void buttonClicked (juce::Button*) override;
 
+    // Any thread, the audio thread included: no lock, no allocation.
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
+
     // Copies the parameters into the four controls without any notification, so nothing is
-    // written back to the host. The timer runs it every tick; a snapshot runs it once.
-    void refreshControlsFromParameters();
+    // written back to the host, and tells whether any control changed. The timer runs it every
+    // tick; a snapshot runs it once.
+    bool refreshControlsFromParameters();
+
+    // True while the timer is stopped, waiting for a parameter to change.
+    bool isAsleep() const noexcept { return asleep.load(); }
 
 private:
     juce::AudioParameterFloat* findParameterForSlider (const juce::Slider&) const;
@@ -47,8 +59,15 @@ private:
                     juce::LookAndFeel& controlLookAndFeel);
     void writeSwitchToParameter (juce::Button&);
     void paintReadout (juce::Graphics&, const juce::Slider&, juce::Rectangle<float> box) const;
-    void repaintReadoutIfChanged (const juce::Slider&, juce::Rectangle<float> box, int& shownPercent);
+    bool repaintReadoutIfChanged (const juce::Slider&, juce::Rectangle<float> box, int& shownPercent);
     static int readoutPercent (const juce::Slider&);
+    juce::Array<juce::AudioProcessorParameter*> followedParameters() const;
+
+    // One look at the parameters and the badge; true when anything on screen changed.
+    bool refreshEverything();
+    bool mayStopLooking();
+    void fallAsleep();
+    void wakeUp();
 
     // A click on the nameplate or the badge: the update prompt while a newer version is known,
     // else the about window, in the display language of the moment.
@@ -86,6 +105,11 @@ private:
 
     std::unique_ptr<juce::AlertWindow> updatePrompt;
     std::unique_ptr<juce::AlertWindow> aboutWindow;
+
+    // Set by the message thread when it stops the timer; the first change after that takes it back
+    // and wakes the message thread, so one wake-up is sent per sleep however many changes follow.
+    std::atomic<bool> asleep{false};
+    MessageThreadWake parameterChangeWake{[this] { wakeUp(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnovellAudioProcessorEditor)
 };

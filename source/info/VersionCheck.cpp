@@ -65,5 +65,8 @@ void startVersionCheck (std::shared_ptr<VersionCheckResult> result, const Produc
     VersionCheckWorkers::instance().start (
         [result = std::move (result), address = versionCheckAddress (environment.updateEndpoint()),
          authorities = environment.certificateAuthorities()] (CancellableRequest& request)
-        { checkForNewVersion (*result, address, authorities, request); });
+        {
+            checkForNewVersion (*result, address, authorities, request);
+            result->finished = true;
+        });
 }

@@ -13,6 +13,9 @@ class ProductInfoEnvironment;
 struct VersionCheckResult
 {
     std::atomic<bool> newVersionAvailable{false};
+
+    // Set once the worker is done, whatever the outcome: newVersionAvailable changes no more.
+    std::atomic<bool> finished{false};
 };
 
 // The update service's address with the one query parameter: "?v=" and the product's version.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 #include <vector>
 
 using namespace EditorTestSupport;
@@ -220,6 +222,55 @@ TEST_F (FollowingTheHost, TheRunningTimerBringsAutomationIn)
     automate (*processor.bottomParam, 0.75f);
 
     EXPECT_TRUE (pumpMessagesUntil ([&] { return faderNamed (editor, "Bottom").getValue() > 0.7; }, 5000));
+}
+
+// The framework's wrappers set the value, then tell the parameter's listeners, on whatever thread
+// the host automates from: its audio thread, or its main thread.
+void automateAndTell (juce::AudioProcessorParameter& parameter, float value, bool fromAnotherThread)
+{
+    const auto tell = [&]
+    {
+        automate (parameter, value);
+        parameter.sendValueChangedMessageToListeners (value);
+    };
+
+    if (fromAnotherThread)
+        std::thread (tell).join();
+    else
+        tell();
+}
+
+// Nothing changing, the editor stops its timer; a change told from either thread wakes it at once,
+// and it ticks again while more may follow.
+TEST_F (FollowingTheHost, AnIdleEditorSleepsUntilAParameterIsToldToHaveChanged)
+{
+    struct Case
+    {
+        const char* what;
+        juce::AudioProcessorParameter* parameter;
+        float value;
+        bool fromAnotherThread;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"Bottom from the audio thread", processor.bottomParam, 0.5f, true,
+         [&] { return faderNamed (editor, "Bottom").getValue() == 0.5; }},
+        {"Warm from the main thread", processor.warmParam, 0.25f, false,
+         [&] { return faderNamed (editor, "Warm").getValue() == 0.25; }},
+        {"Bottom switch from the audio thread", processor.enableBottomParam, 0.0f, true,
+         [&] { return !switchNamed (editor, "EnableBottom").getToggleState(); }},
+        {"Warm switch from the main thread", processor.enableWarmParam, 1.0f, false,
+         [&] { return switchNamed (editor, "EnableWarm").getToggleState(); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return editor.isAsleep(); }, 10000)) << c.what;
+        EXPECT_FALSE (editor.isTimerRunning()) << c.what;
+
+        automateAndTell (*c.parameter, c.value, c.fromAnotherThread);
+        EXPECT_TRUE (pumpMessagesUntil (c.shown, 5000)) << c.what;
+        EXPECT_TRUE (editor.isTimerRunning()) << c.what;
+    }
 }
 
 TEST_F (FollowingTheHost, ARestoredStateReachesFadersSwitchesAndReadouts)

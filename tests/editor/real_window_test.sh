@@ -41,7 +41,7 @@ locate_editor() {
   "$find_tool" "$work/shot.png" "$1"
 }
 
-# Waits until the window shows exactly the given picture (the editor repaints every 50 ms).
+# Waits until the window shows exactly the given picture (the editor follows within 50 ms).
 wait_for_picture() {
   local expected=$1 position=""
   for _ in $(seq 100); do
@@ -94,8 +94,8 @@ if [ "${AUTOMATING_HOST:-0}" = 1 ]; then
   "$reference_tool" "$work/bottom-automated.png" 0.5 0 1 1
   "$reference_tool" "$work/both-automated.png" 0.5 0.29 1 1
 
-  # Idle first: the window stops its vertical-blank timer about 3 s after its last paint, and the
-  # next repaint has to start it again.
+  # Idle first: the window stops its vertical-blank timer about 3 s after its last paint and the
+  # editor its own timer after a tick with nothing new; the change has to wake both.
   sleep 4
   echo "set Bottom 0.5" >&3
   echo "host automates Bottom to 0.5 after 4 s of idle"

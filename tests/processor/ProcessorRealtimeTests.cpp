@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/EditorTestSupport.h"
 #include "support/ProcessorHarness.h"
 
 #include <dlfcn.h>
@@ -371,6 +372,36 @@ TEST (ProcessorRealtime, ProcessingAllocatesNothingAndTakesNoLock)
             EXPECT_EQ (seen.locks, 0) << channels << " channel(s) at " << rate << " Hz";
 #endif
         }
+    }
+}
+
+// An open editor is told of every change the host makes, on the audio thread too. Telling it, whether
+// it is asleep (a wake-up of the message thread) or awake (nothing to do), takes no lock and
+// allocates nothing. The framework's own telling holds a lock of its own around it, which is not ours.
+TEST (ProcessorRealtime, TellingAnOpenEditorOfAutomationAllocatesNothingAndTakesNoLock)
+{
+    TarnovellAudioProcessor processor;
+    TarnovellAudioProcessorEditor editor (processor);
+    auto& listener = static_cast<juce::AudioProcessorParameter::Listener&> (editor);
+    const auto bottomIndex = processor.bottomParam->getParameterIndex();
+
+    for (const bool asleep : {true, false})
+    {
+        ASSERT_TRUE (EditorTestSupport::pumpMessagesUntil ([&] { return editor.isAsleep(); }, 10000));
+
+        // Woken from here, it is awake for the watched call, whose wake-up is already on its way.
+        if (!asleep)
+            listener.parameterValueChanged (bottomIndex, 0.0f);
+
+        const auto seen = watchedOnAudioThread ([&] { listener.parameterValueChanged (bottomIndex, 0.5f); });
+
+        EXPECT_EQ (seen.allocations, 0) << (asleep ? "asleep" : "awake");
+#if !TARNOVELL_SANITIZER_OWNS_LOCKS
+        EXPECT_EQ (seen.locks, 0) << (asleep ? "asleep" : "awake");
+#endif
+        // Woken, or kept awake: the editor looks again.
+        EXPECT_TRUE (EditorTestSupport::pumpMessagesUntil (
+            [&] { return !editor.isAsleep() && editor.isTimerRunning(); }, 10000));
     }
 }
 
