@@ -67,7 +67,8 @@ void noteAllocation() noexcept
         allocations.fetch_add (1, std::memory_order_relaxed);
 }
 
-void noteLock() noexcept
+// Unused where a sanitizer owns the lock functions.
+[[maybe_unused]] void noteLock() noexcept
 {
     if (watching)
         locks.fetch_add (1, std::memory_order_relaxed);
