@@ -50,8 +50,24 @@ read_settings_notice() {
   [ -n "$position" ] || fail "$1: the window never showed the editor"
   left=${position% *}
   top=${position#* }
-  convert "$work/shot.png" -crop "438x46+$left+$((top - 76))" -scale 300% "$work/notice.png"
-  tesseract "$work/notice.png" - 2>/dev/null | tr -s '[:space:]' ' '
+  convert "$work/shot.png" -crop "438x46+$left+$((top - 76))" +repage "$work/notice.png"
+}
+
+# Whether the notice band, read at a few scales, says the file was set aside under the name given.
+# OCR now and then misreads one digit of the time stamp at a given scale; a misreading cannot
+# produce the exact name, so any one exact reading is proof.
+notice_names() {
+  local reading
+  for scale in 400 300 500; do
+    convert "$work/notice.png" -scale "$scale%" "$work/notice-scaled.png"
+    reading=$(tesseract "$work/notice-scaled.png" - 2>/dev/null | tr -s '[:space:]' ' ')
+    echo "$fixture: notice at $scale %: $reading"
+    if grep -q "Unreadable settings were set aside" <<<"$reading" \
+      && grep -qF "settings.unreadable-$1" <<<"$reading"; then
+      return 0
+    fi
+  done
+  return 1
 }
 
 # A state block as the renderer writes it, in the framework's base-64 form for the settings file
@@ -94,12 +110,10 @@ for fixture in instruction escaped-instruction negative-state-size text-before-n
   aside=("$XDG_CONFIG_HOME"/Tarnovell.settings.unreadable-*)
   [ ${#aside[@]} = 1 ] && [ -f "${aside[0]}" ] || fail "$fixture: not set aside: $(ls "$XDG_CONFIG_HOME")"
   cmp -s "${aside[0]}" "$work/$fixture.settings" || fail "$fixture: the file set aside differs from the original"
-  notice=$(read_settings_notice "$fixture")
-  echo "$fixture: notice: $notice"
-  grep -q "Unreadable settings were set aside" <<<"$notice" || fail "$fixture: the window does not say so"
-  # The product name is left out: OCR reads its "rn" as "m" at this size.
-  grep -qF "settings.unreadable-${aside[0]##*unreadable-}" <<<"$notice" \
-    || fail "$fixture: the window does not name ${aside[0]##*/}"
+  read_settings_notice "$fixture"
+  # The product name is left out: OCR reads its "rn" as "m" at some scales.
+  notice_names "${aside[0]##*unreadable-}" \
+    || fail "$fixture: the window does not say it set the file aside as ${aside[0]##*/}"
   close_and_expect_clean_exit "$fixture" "$close_tool" "$window"
   grep -q 'name="filterState"' "$settings" || fail "$fixture: no fresh settings file on the way out"
   echo "ok: $fixture: set aside as ${aside[0]##*/}, the window says so, a fresh file written"
