@@ -171,6 +171,7 @@ save_doc update-prompt.png "$x" "$y" "$w" "$h"
 xdotool key Escape
 wait_for_line '^window "About Tarnovell" button "OK"' || fail "Escape in the prompt did not lead to the about window"
 echo "  ok: Escape led to the about window"
+focus_window '^About Tarnovell$' >/dev/null || fail "no about window on screen"
 read -r bx by < <(grep '^window "About Tarnovell" button "OK"' "$work/app.log" | tail -n 1 | awk '{ print $(NF-1), $NF }')
 xdotool mousemove --sync "$bx" "$by" click 1
 
@@ -179,6 +180,9 @@ for _ in $(seq 100); do
   [ "$(grep -c '^window "New Tarnovell is released" button "Yes, open the webpage"' "$work/app.log")" -ge 2 ] && break
   sleep 0.05
 done
+# The buttons are logged as they are laid out, which can be before the window is on screen; a click
+# before that would land in the editor below.
+focus_window '^New Tarnovell is released$' >/dev/null || fail "the badge's second click opened no prompt window"
 read -r bx by < <(grep '^window "New Tarnovell is released" button "Yes, open the webpage"' "$work/app.log" \
   | tail -n 1 | awk '{ print $(NF-1), $NF }')
 xdotool mousemove --sync "$bx" "$by" click 1
